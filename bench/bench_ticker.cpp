@@ -1,0 +1,125 @@
+// Cost of one tick and one paint for a short and a very long message, and the
+// speed the ticker really reaches with its timer. Run with an X display for
+// the speed on a desktop; offscreen otherwise.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include "ticker/ticker_window.h"
+
+namespace {
+
+QString Message(qsizetype length)
+{
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += QStringLiteral("Singer %1 - A Song Title     ").arg(i);
+    return text.left(length);
+}
+
+constexpr qsizetype short_text = 100;
+constexpr qsizetype long_text = 70 * 1024;
+
+// A ticker whose item is scrolling through the middle of the given text.
+struct Scrolling {
+    QWidget owner;
+    TickerWindow cw;
+
+    Scrolling(QSize size, qsizetype length, int step = 1)
+        : cw(&owner, QRect(QPoint(0, 0), size), true, step)
+    {
+        cw.SetPending(Message(length));
+        cw.BackgroundTask();  // placed
+        while (cw.Item().Text() != cw.text_var())
+            cw.BackgroundTask();
+        while (cw.Item().Anchor().x() > -cw.canvas->TextSize().width() / 2 + size.width())
+            cw.BackgroundTask();
+    }
+};
+
+void BM_Tick(benchmark::State &state)
+{
+    // Only short passes: a full 70 KB pass is a million ticks.
+    Scrolling s(QSize(400, 40), state.range(0));
+    for (auto _ : state)
+        s.cw.BackgroundTask();
+}
+BENCHMARK(BM_Tick)->Arg(short_text)->Arg(long_text);
+
+void BM_Paint(benchmark::State &state)
+{
+    const QSize size(int(state.range(1)), int(state.range(2)));
+    Scrolling s(size, state.range(0));
+    QImage image(s.cw.canvas->size() * s.cw.devicePixelRatioF(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        s.cw.BackgroundTask();
+        s.cw.canvas->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Paint)
+    ->Args({short_text, 400, 40})
+    ->Args({long_text, 400, 40})
+    ->Args({short_text, 1920, 80})
+    ->Args({long_text, 1920, 80});
+
+// Laying out a new text: once per wrap, never per tick.
+void BM_TakeNewText(benchmark::State &state)
+{
+    const QString text = Message(state.range(0));
+    const QFont font = TickerFont(24);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextStrip(font, text).Size());
+}
+BENCHMARK(BM_TakeNewText)->Arg(short_text)->Arg(long_text)->Unit(benchmark::kMillisecond);
+
+// Pixels per second over 10 s of the real timer, shown on screen and repainted.
+void BM_Speed(benchmark::State &state)
+{
+    const int step = int(state.range(0));
+    for (auto _ : state) {
+        QWidget owner;
+        TickerWindow cw(&owner, QRect(10, 10, 1920, 80), true, step);
+        cw.SetPending(Message(long_text));
+        cw.show();
+        cw.BackgroundTask();
+        long long moved = 0;
+        int last_x = cw.Item().Anchor().x();
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            const int x = cw.Item().Anchor().x();
+            if (x <= last_x)
+                moved += last_x - x;
+            last_x = x;
+        });
+        // Sampling every millisecond sees every tick and skips the wrap jumps.
+        sample.setTimerType(Qt::PreciseTimer);
+        sample.start(1);
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer::singleShot(10000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["px_per_s"] = moved / seconds;
+        state.counters["target"] = 100.0 * step;
+    }
+}
+BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

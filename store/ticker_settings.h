@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What the windows are built from at start-up.
+struct TickerSettings {
+    int x = 100;   // configuration window, left edge
+    int y = 100;   // configuration window, top edge
+    int tx = 10;   // ticker window, left edge
+    int ty = 10;   // ticker window, top edge
+    int tw = 400;  // ticker width, inside any frame
+    int th = 40;   // ticker height, inside any frame
+    QString tf = QStringLiteral("ON");  // ticker frame: only "OFF" removes it
+
+    bool operator==(const TickerSettings &) const = default;
+};

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "ticker/text_prep.h"
+
+namespace {
+
+struct Case {
+    const char16_t *input;
+    const char16_t *trimmed;
+    const char16_t *cleaned;
+};
+
+class TextPrep : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TextPrep, TrimsAndCleans)
+{
+    const Case &c = GetParam();
+    const QString input = QString::fromUtf16(c.input);
+    EXPECT_EQ(TrimTrailingNewlines(input), QString::fromUtf16(c.trimmed));
+    EXPECT_EQ(StringClean(input), QString::fromUtf16(c.cleaned));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextPrep,
+    ::testing::Values(
+        // The editor's full text of two lines.
+        Case{u"Line one\nLine two\n", u"Line one\nLine two", u"Line one     Line two"},
+        // An empty editor: the first character is never trimmed.
+        Case{u"\n", u"\n", u"     "},
+        Case{u"\n\n\n", u"\n", u"     "},
+        Case{u"", u"", u""},
+        // Blank lines at the start and in the middle stay.
+        Case{u"\n\nA\n\nB\n\n", u"\n\nA\n\nB", u"          A          B"},
+        // A carriage return stops the trimming, then is dropped.
+        Case{u"A\r\n\r\n", u"A\r\n\r", u"A     "},
+        Case{u"A\rB", u"A\rB", u"AB"},
+        // Non-ASCII and non-breaking spaces pass through untouched.
+        Case{u"Zo\u00eb\u00a0& Bj\u00f6rk\n", u"Zo\u00eb\u00a0& Bj\u00f6rk", u"Zo\u00eb\u00a0& Bj\u00f6rk"}));
+
+TEST(CreditBanner, FramedByBlanksWithTheAddressAfterTenBlanks)
+{
+    const QString banner = CreditBanner();
+    const QString lead = QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ');
+    ASSERT_TRUE(banner.startsWith(lead));
+    const QString address = banner.mid(lead.size());
+    EXPECT_TRUE(address.endsWith(u' '));
+    EXPECT_FALSE(address.startsWith(u' '));
+    EXPECT_EQ(address.count(u' '), 1);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("https://")));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "ticker/text_prep.h"
+
+#include "ticker_build_config.h"
+
+QString TrimTrailingNewlines(const QString &text)
+{
+    qsizetype i = text.size() - 1;
+    while (i > 0 && text[i] == u'\n')
+        --i;
+    return text.left(i + 1);
+}
+
+QString StringClean(const QString &text)
+{
+    QString line = TrimTrailingNewlines(text);
+    line.remove(u'\r');
+    line.replace(u'\n', QStringLiteral("     "));
+    return line;
+}
+
+QString CreditBanner()
+{
+    return QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ')
+         + QStringLiteral(TICKER_CREDIT_URL) + u' ';
+}

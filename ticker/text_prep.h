@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Trailing line feeds removed; the first character always stays, so a text of
+// nothing but line feeds comes back as one line feed. Carriage returns stop
+// the trimming.
+QString TrimTrailingNewlines(const QString &text);
+
+// The single line the ticker shows for an editor text: trailing line feeds
+// trimmed, carriage returns dropped, each remaining line feed as five blanks.
+QString StringClean(const QString &text);
+
+// Shown on the first pass after every start, before the host's message.
+QString CreditBanner();

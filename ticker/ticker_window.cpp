@@ -1,0 +1,85 @@
+#include "ticker/ticker_window.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "ticker/text_prep.h"
+#include "ticker/window_flags.h"
+
+namespace {
+const QColor canvas_background(Qt::black);
+const QColor text_colour(Qt::white);
+}  // namespace
+
+TickerCanvas::TickerCanvas(QWidget *parent, QSize size, const QFont &face)
+    : QWidget(parent), font(face)
+{
+    // Fixed at its start-up size: resizing the framed window does not stretch it.
+    setFixedSize(size);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetText(QString());
+}
+
+void TickerCanvas::SetText(const QString &text)
+{
+    strip = std::make_unique<TextStrip>(font, text);
+    update();
+}
+
+QRect TickerCanvas::TextRect() const
+{
+    const QSize size = strip->Size();
+    return {QPoint(anchor.x(), anchor.y() - size.height() / 2), size};
+}
+
+void TickerCanvas::SetAnchor(QPoint to)
+{
+    if (to == anchor)
+        return;
+    const QRect before = TextRect();
+    anchor = to;
+    // One pixel of slack either side covers glyphs that overhang their advance.
+    update((before | TextRect()).adjusted(-2, 0, 2, 0) & rect());
+}
+
+void TickerCanvas::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), canvas_background);
+    painter.setPen(text_colour);
+    const QRect text = TextRect();
+    strip->Draw(painter, text.left(), text.top(), width());
+}
+
+TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step)
+    : QWidget(owner, TickerWindowFlags(framed)),
+      font_size(FontSizeFor(geometry.height())),
+      canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
+      marquee(scroll_step, CreditBanner())
+{
+    setWindowTitle(QStringLiteral("Video Ticker"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    canvas->SetText(marquee.Text());
+    resize(geometry.size());
+    move(geometry.topLeft());
+
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, &TickerWindow::BackgroundTask);
+}
+
+void TickerWindow::BackgroundTask()
+{
+    const TextBox box = marquee.Box(canvas->TextSize());
+    if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped)
+        canvas->SetText(marquee.Text());
+    canvas->SetAnchor(marquee.Anchor());
+    timer.start(clock.NextDelay(TickClock::Clock::now()));
+}
+
+void TickerWindow::closeEvent(QCloseEvent *event)
+{
+    // Only closing the configuration window ends the program.
+    if (!CloseTicker())
+        event->ignore();
+}

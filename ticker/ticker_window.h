@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "ticker/marquee.h"
+#include "ticker/text_strip.h"
+#include "ticker/tick_clock.h"
+
+// The ticker's drawing surface: black, with the marquee text in white.
+class TickerCanvas : public QWidget {
+public:
+    TickerCanvas(QWidget *parent, QSize size, const QFont &face);
+
+    void SetText(const QString &text);
+    // Moves the text's anchor (middle of its left edge) and repaints what changed.
+    void SetAnchor(QPoint anchor);
+    QSize TextSize() const { return strip->Size(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect TextRect() const;
+
+    QFont font;
+    std::unique_ptr<TextStrip> strip;
+    QPoint anchor{0, -2000};
+};
+
+// The always-on-top strip the audience sees, `cw`. It owns its canvas and the
+// marquee and ticks itself once started.
+class TickerWindow : public QWidget {
+public:
+    // Without a frame the window is a bare rectangle that the window manager
+    // does not touch.
+    TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step);
+
+    void SetPending(const QString &text) { marquee.SetPending(text); }
+    const QString &text_var() const { return marquee.Pending(); }
+    const Marquee &Item() const { return marquee; }
+
+    const int font_size;
+    TickerCanvas *const canvas;
+
+    // One tick; arms the next.
+    void BackgroundTask();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool CloseTicker() { return false; }
+
+    Marquee marquee;
+    TickClock clock{std::chrono::milliseconds(10)};
+    QTimer timer;
+};
+
+// Points per 10 px of ticker height, fraction dropped: a 40 px and a 45 px
+// ticker both get 24 points; below 10 px, 0 (the default size).
+constexpr int FontSizeFor(int height) { return height / 10 * 6; }
