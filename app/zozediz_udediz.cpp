@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/message_boxes.h"
+#include "store/message_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 #include "ticker/window_flags.h"
@@ -70,6 +71,8 @@ void ZozedizUdediz::StartUp(int scroll_step)
     editor_row->setContentsMargins(0, 0, 0, 0);
     editor_row->addWidget(te);
 
+    te->setPlainText(LoadMessage().value_or(WelcomeLines()));
+
     setup_button = new QPushButton(QStringLiteral("Setup"), bottom_frame);
     apply_button = new QPushButton(QStringLiteral("Apply"), bottom_frame);
     QObject::connect(setup_button, &QPushButton::clicked, [this] { Setup(); });
@@ -112,7 +115,22 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::OnClosing()
 {
+    const auto message_error = SaveMessage(TrimTrailingNewlines(EditorFullText(te)));
+    if (message_error && !CloseWithoutSaving(QStringLiteral("message"), message_file_name, *message_error))
+        return;
     root->deleteLater();
+}
+
+bool ZozedizUdediz::CloseWithoutSaving(const QString &what, const QString &file, const QString &reason)
+{
+    // Nothing is lost while the program keeps running: the host can free the
+    // file and close again, or knowingly give the change up.
+    const QString text = QStringLiteral("The %1 could not be saved to \"%2\":\n%3\n\n"
+                                        "Close without saving it?")
+                             .arg(what, file, reason);
+    return Ask(root, {QMessageBox::Warning, QStringLiteral("Save failed"), text,
+                      QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel})
+        == QMessageBox::Discard;
 }
 
 QString EditorFullText(const QPlainTextEdit *editor)

@@ -54,6 +54,8 @@ public:
 
 private:
     void StartUp(int scroll_step);
+    // Asks the host after a failed save; true when the host gives the change up.
+    bool CloseWithoutSaving(const QString &what, const QString &file, const QString &reason);
 };
 
 // The editor's content with one line feed after its last line; line breaks

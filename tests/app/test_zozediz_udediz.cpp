@@ -3,6 +3,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,27 +18,51 @@
 
 namespace {
 
-// Builds the program without its event loop and answers its boxes.
-class App : public ::testing::Test {
+// Runs the program's start-up, without its event loop, in a scratch working
+// directory, and answers its boxes.
+class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(dir.isValid());
+        previous_dir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
         AnswerBoxesWith([this](const BoxRequest &request) {
             boxes.push_back(request);
-            return QMessageBox::Ok;
+            return answer;
         });
-        gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{});
     }
     void TearDown() override
     {
         gui.reset();
         AnswerBoxesWith({});
+        QDir::setCurrent(previous_dir);
     }
 
+    void Start() { gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{}); }
     void Type(const QString &text) { gui->te->setPlainText(text); }
+    // Closes the configuration window as its close button would.
+    bool Close()
+    {
+        gui->root->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gui->root.isNull();
+    }
 
+    QTemporaryDir dir;
+    QString previous_dir;
     std::unique_ptr<ZozedizUdediz> gui;
     std::vector<BoxRequest> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+class App : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        Start();
+    }
 };
 
 TEST_F(App, BuildsBothWindowsFromTheDefaults)
@@ -94,12 +122,13 @@ TEST_F(App, SetupFlipsTheFlagAndSaysWhatItSet)
 
 TEST_F(App, ApplyHandsTheCleanedTextToTheTickerOnly)
 {
-    EXPECT_EQ(gui->cw->text_var(), "     ");  // the empty editor, applied at start
-
     Type("Welcome\nSingers:\n\n");
     gui->apply_button->click();
     EXPECT_EQ(gui->cw->text_var(), "Welcome     Singers:");
     EXPECT_EQ(gui->te->toPlainText(), "Welcome\nSingers:\n\n");
+    Type("");
+    gui->Apply();
+    EXPECT_EQ(gui->cw->text_var(), "     ");
     // The first pass still shows the banner.
     EXPECT_TRUE(gui->cw->Item().Text().contains("Vesmar's Karaoke Ticker"));
     EXPECT_TRUE(boxes.empty());
@@ -134,10 +163,98 @@ TEST_F(App, TheTickerRefusesToCloseButClosingTheConfigurationWindowEndsAll)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_TRUE(ticker->isVisible());
 
-    gui->root->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(gui->root.isNull());
+    EXPECT_TRUE(Close());
     EXPECT_TRUE(ticker.isNull());
+}
+
+QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray welcome_file =
+    "Welcome To The Karaoke Held Here Every Day At This Time.\n"
+    "If you fancy singing please fill in a karaoke slip and give it to me at the DJ box.\n"
+    "One song request per person at a time please.\n"
+    "Singers are as follows:";
+
+TEST_F(Program, FirstRunStartsWithTheWelcomeLinesAndSavesThemAtClose)
+{
+    Start();
+    EXPECT_EQ(gui->te->toPlainText(), QString(welcome_file) + "\n");
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(ReadFile("Ticker.txt"), welcome_file);
+    EXPECT_TRUE(boxes.empty());
+}
+
+struct Message {
+    QByteArray stored;
+    QString edited;  // typed before closing; null keeps what was loaded
+    QByteArray saved;
+};
+
+class MessageRoundTrip : public Program, public ::testing::WithParamInterface<Message> {};
+
+TEST_P(MessageRoundTrip, SavesTheEditorTextAtCloseWithoutTrailingLineEnds)
+{
+    const Message &m = GetParam();
+    WriteFile("Ticker.txt", m.stored);
+    Start();
+    if (!m.edited.isNull())
+        Type(m.edited);  // and no Apply
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(ReadFile("Ticker.txt"), m.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MessageRoundTrip,
+    ::testing::Values(
+        // An empty file is no failure: the editor starts empty.
+        Message{"", {}, "\n"},
+        Message{"\n\nA\n\nB\n\n\n", {}, "\n\nA\n\nB"},
+        Message{"A\r\nB\r\n", {}, "A\nB"},
+        Message{"Zo\xeb sings", {}, "Zo\xc3\xab sings"},
+        Message{"old", "Next up:\nAnn\n", "Next up:\nAnn"},
+        Message{"old", "\n\n", "\n"}));
+
+TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
+    Start();
+    EXPECT_EQ(gui->te->toPlainText(), QString(welcome_file) + "\n");
+    EXPECT_TRUE(boxes.empty());
+
+    // Keep running: the host can move the folder away and close again.
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[0].text.contains("\"Ticker.txt\"")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].buttons & QMessageBox::Discard);
+    EXPECT_TRUE(gui->cw->isVisible());
+    EXPECT_FALSE(QFileInfo::exists("Ticker.ini"));
+
+    ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(ReadFile("Ticker.txt"), welcome_file);
+}
+
+TEST_F(Program, TheHostMayCloseWithoutSavingAMessageThatCannotBeSaved)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
+    Start();
+    answer = QMessageBox::Discard;
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(QFileInfo("Ticker.txt").isDir());
 }
 
 }  // namespace

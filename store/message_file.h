@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// "Ticker.txt": the host's message, kept between runs. UTF-8 on writing;
+// on reading UTF-8, or Windows-1252 for a file that is not valid UTF-8, so an
+// older file saved in that code page keeps every character.
+
+inline const QString message_file_name = QStringLiteral("Ticker.txt");
+
+// The editor's content when no message file can be read.
+QString WelcomeLines();
+
+// Bytes of a message file to its text: byte-order mark dropped, CR LF and LF
+// both as one line feed.
+QString DecodeMessage(const QByteArray &bytes);
+
+// The text as UTF-8 without a byte-order mark; line feeds stay line feeds
+// (the file's text mode writes them in the platform's form).
+QByteArray EncodeMessage(const QString &text);
+
+// The stored message, or nothing when the file cannot be opened or read.
+std::optional<QString> LoadMessage(const QString &path = message_file_name);
+
+// Replaces the file as a whole or not at all. Returns the system's reason on
+// failure, nothing on success.
+std::optional<QString> SaveMessage(const QString &text, const QString &path = message_file_name);
