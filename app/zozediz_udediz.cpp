@@ -11,6 +11,7 @@
 
 #include "app/message_boxes.h"
 #include "store/message_file.h"
+#include "store/settings_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 #include "ticker/window_flags.h"
@@ -44,7 +45,7 @@ ZozedizUdediz::~ZozedizUdediz()
 
 void ZozedizUdediz::StartUp(int scroll_step)
 {
-    TickerSettings settings;
+    const TickerSettings settings = LoadSettings();
     tf = settings.tf;
 
     root = new ConfigWindow([this] { OnClosing(); });
@@ -118,7 +119,17 @@ void ZozedizUdediz::OnClosing()
     const auto message_error = SaveMessage(TrimTrailingNewlines(EditorFullText(te)));
     if (message_error && !CloseWithoutSaving(QStringLiteral("message"), message_file_name, *message_error))
         return;
+    const auto settings_error = SaveSettings(CurrentSettings());
+    if (settings_error && !CloseWithoutSaving(QStringLiteral("settings"), settings_file_name, *settings_error))
+        return;
     root->deleteLater();
+}
+
+TickerSettings ZozedizUdediz::CurrentSettings() const
+{
+    // Read the way they were applied at start-up (move and resize), so a
+    // restart puts both windows back exactly where they were.
+    return {root->x(), root->y(), cw->x(), cw->y(), cw->width(), cw->height(), tf};
 }
 
 bool ZozedizUdediz::CloseWithoutSaving(const QString &what, const QString &file, const QString &reason)
@@ -126,7 +137,7 @@ bool ZozedizUdediz::CloseWithoutSaving(const QString &what, const QString &file,
     // Nothing is lost while the program keeps running: the host can free the
     // file and close again, or knowingly give the change up.
     const QString text = QStringLiteral("The %1 could not be saved to \"%2\":\n%3\n\n"
-                                        "Close without saving it?")
+                                        "Close without saving?")
                              .arg(what, file, reason);
     return Ask(root, {QMessageBox::Warning, QStringLiteral("Save failed"), text,
                       QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel})

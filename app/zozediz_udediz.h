@@ -54,6 +54,8 @@ public:
 
 private:
     void StartUp(int scroll_step);
+    // Positions and sizes as the windows have them now, with the flag.
+    TickerSettings CurrentSettings() const;
     // Asks the host after a failed save; true when the host gives the change up.
     bool CloseWithoutSaving(const QString &what, const QString &file, const QString &reason);
 };

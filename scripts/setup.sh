@@ -8,7 +8,7 @@ build_dir="$root_dir/build"
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libbenchmark-dev
+  libinih-dev libgtest-dev libbenchmark-dev
   fonts-liberation
 )
 

@@ -1,9 +1,10 @@
 #include "store/message_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
+
+#include "store/whole_file.h"
 
 namespace {
 
@@ -67,9 +68,5 @@ std::optional<QString> LoadMessage(const QString &path)
 
 std::optional<QString> SaveMessage(const QString &text, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(EncodeMessage(text)) < 0
-        || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return WriteWholeTextFile(path, EncodeMessage(text));
 }

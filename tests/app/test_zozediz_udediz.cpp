@@ -257,4 +257,68 @@ TEST_F(Program, TheHostMayCloseWithoutSavingAMessageThatCannotBeSaved)
     EXPECT_TRUE(QFileInfo("Ticker.txt").isDir());
 }
 
+TEST_F(Program, BuildsTheWindowsFromTheStoredSettingsAndStoresThemAgainUnchanged)
+{
+    const QByteArray stored = "[Settings]\n"
+                              "windowpos x = -30\n"
+                              "windowpos y = 40\n"
+                              "tickerpos x = 5\n"
+                              "tickerpos y = -7\n"
+                              "ticker width = 300\n"
+                              "ticker height = 45\n"
+                              "ticker frame = OFF\n"
+                              "\n";
+    WriteFile("Ticker.ini", stored);
+    Start();
+    EXPECT_EQ(gui->root->pos(), QPoint(-30, 40));
+    EXPECT_EQ(gui->cw->pos(), QPoint(5, -7));
+    EXPECT_EQ(gui->cw->size(), QSize(300, 45));
+    EXPECT_EQ(gui->cw->font_size, 24);
+    EXPECT_TRUE(gui->cw->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(ReadFile("Ticker.ini"), stored);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Program, StoresTheWindowsAsTheyAreAtCloseAndTheFlagAsSetupLeftIt)
+{
+    WriteFile("Ticker.ini", "[Settings]\nticker frame = off\n");
+    Start();
+    EXPECT_FALSE(gui->cw->windowFlags() & Qt::FramelessWindowHint);  // only "OFF" removes it
+    gui->root->move(250, 260);
+    gui->cw->move(20, 30);
+    gui->cw->resize(640, 80);
+    gui->Setup();
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(ReadFile("Ticker.ini"), "[Settings]\n"
+                                      "windowpos x = 250\n"
+                                      "windowpos y = 260\n"
+                                      "tickerpos x = 20\n"
+                                      "tickerpos y = 30\n"
+                                      "ticker width = 640\n"
+                                      "ticker height = 80\n"
+                                      "ticker frame = ON\n"
+                                      "\n");
+    // The new size reaches the canvas at the next start.
+    Start();
+    EXPECT_EQ(gui->cw->canvas->size(), QSize(640, 80));
+    EXPECT_EQ(gui->cw->font_size, 48);
+}
+
+TEST_F(Program, AFailedSettingsSaveIsReportedAfterTheMessageWasSaved)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
+    Start();
+    Type("Ann\nBob");
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(Close());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("\"Ticker.ini\"")) << boxes[0].text.toStdString();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann\nBob");
+
+    answer = QMessageBox::Discard;
+    EXPECT_TRUE(Close());
+    EXPECT_TRUE(QFileInfo("Ticker.ini").isDir());
+}
+
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "store/ticker_settings.h"
+
+// "Ticker.ini": window positions, ticker size and frame flag between runs.
+
+inline const QString settings_file_name = QStringLiteral("Ticker.ini");
+
+// The settings in an INI text. Only section "Settings" counts, its keys in any
+// letter case; a key that is missing, not a whole number or out of range
+// keeps its default, so a damaged file never stops the program starting.
+TickerSettings DecodeSettings(const QByteArray &bytes);
+
+// The file as written: the section header, the seven keys, an empty line.
+QByteArray EncodeSettings(const TickerSettings &settings);
+
+// The defaults, replaced by what a regular file at `path` holds.
+TickerSettings LoadSettings(const QString &path = settings_file_name);
+
+// Replaces the file as a whole or not at all. Returns the system's reason on
+// failure, nothing on success.
+std::optional<QString> SaveSettings(const TickerSettings &settings,
+                                    const QString &path = settings_file_name);

@@ -1,0 +1,12 @@
+#include "store/whole_file.h"
+
+#include <QSaveFile>
+
+std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}

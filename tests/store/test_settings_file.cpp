@@ -1,0 +1,96 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "store/settings_file.h"
+
+namespace {
+
+TickerSettings With(int x, int y, int tx, int ty, int tw, int th, const char *tf)
+{
+    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf)};
+}
+
+const TickerSettings defaults;
+
+TEST(SettingsFile, WritesTheNineLines)
+{
+    EXPECT_EQ(EncodeSettings(With(-8, 0, 10, -1200, 1920, 80, "off")),
+              "[Settings]\n"
+              "windowpos x = -8\n"
+              "windowpos y = 0\n"
+              "tickerpos x = 10\n"
+              "tickerpos y = -1200\n"
+              "ticker width = 1920\n"
+              "ticker height = 80\n"
+              "ticker frame = off\n"
+              "\n");
+}
+
+TEST(SettingsFile, ReadsBackWhatItWrote)
+{
+    for (const TickerSettings &s : {defaults, With(-8, 0, 10, -1200, 1920, 80, "off"),
+                                    With(100000, -100000, 0, 0, 1, 100000, "OFF")})
+        EXPECT_EQ(DecodeSettings(EncodeSettings(s)), s);
+}
+
+struct Reading {
+    const char *name;
+    QByteArray file;
+    TickerSettings expected;
+};
+
+class SettingsReading : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(SettingsReading, TakesWhatIsGoodAndKeepsTheDefaultsForTheRest)
+{
+    EXPECT_EQ(DecodeSettings(GetParam().file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsReading,
+    ::testing::Values(
+        Reading{"KeyCaseAndSpacing",
+                "[Settings]\nWindowPos X=1\nWINDOWPOS Y   =   2  \ntickerpos x: 3\ntickerpos y = 4\n"
+                "ticker width = 500\nticker height = 60\nticker frame =  OFF  \n",
+                With(1, 2, 3, 4, 500, 60, "OFF")},
+        Reading{"FlagVerbatim", "[Settings]\nticker frame = off\n", With(100, 100, 10, 10, 400, 40, "off")},
+        Reading{"WindowsFileWithBomAndComments",
+                "\xef\xbb\xbf; saved on Windows\r\n[Settings]\r\n# positions\r\nwindowpos x = -20\r\n"
+                "ticker frame = OFF\r\n\r\n",
+                With(-20, 100, 10, 10, 400, 40, "OFF")},
+        Reading{"SectionNameMustMatchExactly", "[settings]\nwindowpos x = 1\n", defaults},
+        Reading{"OtherSectionsIgnored", "[Other]\nwindowpos x = 1\n[Settings]\nwindowpos y = 2\n",
+                With(100, 2, 10, 10, 400, 40, "ON")},
+        Reading{"NoSection", "windowpos x = 1\n", defaults},
+        Reading{"Empty", "", defaults},
+        Reading{"NotNumbers",
+                "[Settings]\nwindowpos x = abc\nwindowpos y = 1.5\ntickerpos x =\ntickerpos y = 12px\n"
+                "ticker width = 0x10\nticker height = 50\n",
+                With(100, 100, 10, 10, 400, 50, "ON")},
+        Reading{"OutOfRange",
+                "[Settings]\nwindowpos x = 100001\nwindowpos y = -100001\ntickerpos x = 99999999999\n"
+                "ticker width = 0\nticker height = -40\n",
+                defaults},
+        Reading{"GarbageLinesSpoilOnlyThemselves",
+                "[Settings]\nthis is not ini\nticker width = 640\n\x01\x02\nticker height = 48\n",
+                With(100, 100, 10, 10, 640, 48, "ON")}),
+    [](const ::testing::TestParamInfo<Reading> &c) { return std::string(c.param.name); });
+
+TEST(SettingsFile, OnlyARegularFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Ticker.ini");
+    EXPECT_EQ(LoadSettings(path), defaults);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Ticker.ini"));
+    EXPECT_EQ(LoadSettings(path), defaults);
+    EXPECT_TRUE(SaveSettings(defaults, path).has_value());
+    ASSERT_TRUE(QDir(dir.path()).rmdir("Ticker.ini"));
+
+    const TickerSettings stored = With(5, 6, 7, 8, 90, 30, "OFF");
+    EXPECT_EQ(SaveSettings(stored, path), std::nullopt);
+    EXPECT_EQ(LoadSettings(path), stored);
+}
+
+}  // namespace
