@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libinih-dev libgtest-dev libbenchmark-dev
   fonts-liberation
+  python3 xvfb openbox xdotool wmctrl x11-utils imagemagick
 )
 
 ensure_packages() {

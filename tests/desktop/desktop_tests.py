@@ -1,0 +1,395 @@
+#!/usr/bin/env python3
+"""The two programs as a host sees them: on an X server with a real window
+manager, driven from outside with the standard X tools.
+
+Usage: desktop_tests.py [unittest names...]. LENTAVO and PRESTAVO name the
+programs, SHOTS_DIR where screenshots go. Exits 77 (skipped) where no X server
+can be started, unless CI=true.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+TOOLS = ["Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "import"]
+CONFIG_TITLE = "Video Ticker Configuration"
+TICKER_TITLE = "Video Ticker"
+WELCOME = (b"Welcome To The Karaoke Held Here Every Day At This Time.\n"
+           b"If you fancy singing please fill in a karaoke slip and give it to me at the DJ box.\n"
+           b"One song request per person at a time please.\n"
+           b"Singers are as follows:")
+
+
+def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON"):
+    return (f"[Settings]\nwindowpos x = {x}\nwindowpos y = {y}\ntickerpos x = {tx}\n"
+            f"tickerpos y = {ty}\nticker width = {tw}\nticker height = {th}\n"
+            f"ticker frame = {tf}\n\n").encode()
+
+
+def wait_for(predicate, timeout=10.0, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Desktop:
+    """An Xvfb server of its own with openbox managing it."""
+
+    def __init__(self, width=1600, height=1000):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"], pass_fds=[write_end],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb")
+        self.env.pop("QT_SCALE_FACTOR", None)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                 what="the window manager")
+
+    def x(self, *command, check=False):
+        command = [str(part) for part in command]  # window ids are ints
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True, check=check)
+        return result.stdout
+
+    def stop(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    # Windows ------------------------------------------------------------
+
+    def find(self, title):
+        ids = self.x("xdotool", "search", "--name", f"^{re.escape(title)}$").split()
+        return int(ids[0]) if ids else None
+
+    def info(self, window):
+        text = self.x("xwininfo", "-id", window)
+        fields = dict(re.findall(r"^\s*([A-Za-z -]+):\s*(.+)$", text, re.M))
+        return {
+            "x": int(fields["Absolute upper-left X"]), "y": int(fields["Absolute upper-left Y"]),
+            "w": int(fields["Width"]), "h": int(fields["Height"]),
+            "viewable": fields["Map State"] == "IsViewable",
+            "override": fields["Override Redirect State"] == "yes",
+        }
+
+    def parent(self, window):
+        text = self.x("xwininfo", "-children", "-id", window)
+        match = re.search(r"Parent window id: (0x[0-9a-f]+)( \(the root window\))?", text)
+        return int(match.group(1), 16), bool(match.group(2))
+
+    def frame(self, window):
+        """The top-level window that holds `window`: its frame, or itself."""
+        while True:
+            parent, is_root = self.parent(window)
+            if is_root:
+                return window
+            window = parent
+
+    def prop(self, window, name):
+        return self.x("xprop", "-id", window, name)
+
+    def close(self, window):
+        self.x("wmctrl", "-i", "-c", window)
+
+    def key(self, window, *keys):
+        self.x("xdotool", "windowactivate", "--sync", window)
+        self.x("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type(self, window, text):
+        self.x("xdotool", "windowactivate", "--sync", window)
+        self.x("xdotool", "type", "--delay", "15", text)
+
+    def click(self, window, x, y):
+        self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def grey(self, x, y, w, h):
+        """The screen area as grey bytes, with the time it was taken."""
+        before = time.monotonic()
+        data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                               "-depth", "8", "gray:-"], env=self.env, capture_output=True,
+                              check=True).stdout
+        return data, (before + time.monotonic()) / 2
+
+    def screenshot(self, path):
+        self.x("import", "-window", "root", path)
+
+
+class Run:
+    """One program started in a working directory of its own."""
+
+    def __init__(self, desktop, program="LENTAVO", files=None, folder=None):
+        self.desktop = desktop
+        self.folder = folder or tempfile.mkdtemp(prefix="ticker-")
+        for name, content in (files or {}).items():
+            path = os.path.join(self.folder, name)
+            if content is None:
+                os.mkdir(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(content)
+        self.process = subprocess.Popen([os.environ[program]], cwd=self.folder, env=desktop.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.config = wait_for(lambda: desktop.find(CONFIG_TITLE), what="the configuration window")
+        self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE), what="the ticker")
+        wait_for(lambda: desktop.info(self.config)["viewable"] and desktop.info(self.ticker)["viewable"],
+                 what="both windows on screen")
+        time.sleep(0.3)  # let the window manager settle its frames
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def close(self, timeout=10):
+        """Closes the configuration window as its close button does; the exit status."""
+        self.desktop.close(self.config)
+        return self.process.wait(timeout)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class DesktopCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.stop()
+
+    def start(self, **kwargs):
+        run = Run(self.desktop, **kwargs)
+        self.addCleanup(run.kill)
+        return run
+
+    def frame_of(self, window):
+        return self.desktop.info(self.desktop.frame(window))
+
+    def lit(self, area):
+        data, _ = self.desktop.grey(*area)
+        return sum(1 for b in data if b > 128)
+
+
+class Windows(DesktopCase):
+    def test_defaults_place_both_windows(self):
+        run = self.start()
+        d = self.desktop
+        config = d.info(run.config)
+        self.assertEqual((config["w"], config["h"]), (550, 350))
+        self.assertEqual((self.frame_of(run.config)["x"], self.frame_of(run.config)["y"]), (100, 100))
+        hints = d.prop(run.config, "WM_NORMAL_HINTS")
+        self.assertIn("program specified minimum size: 550 by 350", hints)
+        self.assertIn("program specified maximum size: 550 by 350", hints)
+
+        ticker = d.info(run.ticker)
+        self.assertEqual((ticker["w"], ticker["h"]), (400, 40))
+        self.assertFalse(ticker["override"])
+        self.assertNotEqual(d.frame(run.ticker), run.ticker, "the ticker has a frame")
+        self.assertEqual((self.frame_of(run.ticker)["x"], self.frame_of(run.ticker)["y"]), (10, 10))
+        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(run.ticker, "_NET_WM_STATE"))
+        self.assertNotIn("window id", d.prop(run.ticker, "WM_TRANSIENT_FOR"))
+        # The configuration window has the keyboard, not the ticker.
+        self.assertEqual(int(d.x("xdotool", "getactivewindow")), run.config)
+        self.assertEqual(run.close(), 0)
+
+    def test_flag_OFF_gives_a_bare_ticker_and_off_does_not(self):
+        run = self.start(files={"Ticker.ini": ini(tx=30, ty=200, tw=500, th=60, tf="OFF")})
+        ticker = self.desktop.info(run.ticker)
+        self.assertTrue(ticker["override"])
+        self.assertEqual((ticker["x"], ticker["y"], ticker["w"], ticker["h"]), (30, 200, 500, 60))
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), ini(tx=30, ty=200, tw=500, th=60, tf="OFF"))
+
+        run = self.start(files={"Ticker.ini": ini(tf="off")})
+        self.assertFalse(self.desktop.info(run.ticker)["override"])
+        self.assertNotEqual(self.desktop.frame(run.ticker), run.ticker)
+        self.assertEqual(run.close(), 0)
+
+    def test_minimising_the_configuration_window_leaves_the_ticker(self):
+        run = self.start()
+        self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
+        time.sleep(0.3)
+        self.assertFalse(self.desktop.info(run.config)["viewable"])
+        self.assertTrue(self.desktop.info(run.ticker)["viewable"])
+
+
+class Closing(DesktopCase):
+    def test_ticker_ignores_close_and_configuration_window_ends_the_program(self):
+        run = self.start()
+        self.desktop.close(run.ticker)
+        time.sleep(0.5)
+        self.assertIsNone(run.process.poll())
+        self.assertTrue(self.desktop.info(run.ticker)["viewable"])
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), WELCOME)
+        self.assertEqual(run.read("Ticker.ini"), ini())
+
+    def test_typed_text_and_setup_are_stored_and_the_flag_applies_next_start(self):
+        run = self.start()
+        self.desktop.key(run.config, "ctrl+a", "Delete")
+        self.desktop.type(run.config, "Next up: Ann")
+        self.desktop.key(run.config, "Return")
+        self.desktop.type(run.config, "Then Bob")
+        self.desktop.click(run.config, 500, 327)  # Apply
+        for _ in range(2):
+            self.desktop.click(run.config, 50, 327)  # Setup
+            box = wait_for(lambda: self.desktop.find("Setup"), what="the Setup box")
+            self.desktop.key(box, "Return")
+            wait_for(lambda: not self.desktop.find("Setup"), what="the box to close")
+        self.desktop.click(run.config, 50, 327)
+        self.desktop.key(wait_for(lambda: self.desktop.find("Setup"), what="the box"), "Return")
+        wait_for(lambda: not self.desktop.find("Setup"), what="the box to close")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"Next up: Ann\nThen Bob")
+        self.assertIn(b"ticker frame = OFF\n", run.read("Ticker.ini"))
+
+        again = self.start(folder=run.folder)
+        self.assertTrue(self.desktop.info(again.ticker)["override"])
+        self.assertEqual(again.close(), 0)
+
+    def test_positions_and_sizes_come_back_identical(self):
+        start_ini = ini(x=-20, y=-10, tx=-5, ty=300, tw=400, th=40, tf="ON")
+        run = self.start(files={"Ticker.ini": start_ini})
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), start_ini, "a negative position comes back")
+
+        run = self.start(folder=run.folder)
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
+        self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-e", "0,40,500,600,60")
+        time.sleep(0.5)
+        self.assertEqual(run.close(), 0)
+        moved = run.read("Ticker.ini")
+        self.assertIn(b"windowpos x = 300\nwindowpos y = 200\n", moved)
+        self.assertIn(b"ticker width = 600\nticker height = 60\n", moved)
+
+        run = self.start(folder=run.folder)
+        self.assertEqual((self.desktop.info(run.ticker)["w"], self.desktop.info(run.ticker)["h"]), (600, 60))
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), moved, "no creep by the frame's size")
+
+        run = self.start(program="PRESTAVO", folder=run.folder)
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), moved, "the fast program reads what the slow wrote")
+
+
+class BadFiles(DesktopCase):
+    def test_damaged_settings_start_on_defaults(self):
+        run = self.start(files={"Ticker.ini": b"[Settings]\nwindowpos x = left\nticker width = 640\n"})
+        self.assertEqual(self.desktop.info(run.ticker)["w"], 640)
+        self.assertEqual(self.frame_of(run.config)["x"], 100)
+        self.assertEqual(run.close(), 0)
+
+    def test_windows_1252_message_is_kept(self):
+        run = self.start(files={"Ticker.txt": b"Zo\xeb \x93sings\x94"})
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), "Zoë “sings”".encode())
+
+    def test_directories_in_the_way_lose_nothing(self):
+        for name in ("Ticker.txt", "Ticker.ini"):
+            run = self.start(files={name: None})
+            self.desktop.close(run.config)
+            box = wait_for(lambda: self.desktop.find("Save failed"), what="the save-failed box")
+            self.desktop.key(box, "Escape")  # keep running
+            wait_for(lambda: not self.desktop.find("Save failed"), what="the box to close")
+            self.assertIsNone(run.process.poll())
+            os.rmdir(os.path.join(run.folder, name))
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.txt"), WELCOME)
+            self.assertEqual(run.read("Ticker.ini"), ini())
+
+
+class Scrolling(DesktopCase):
+    def shift(self, first, second, width, height, max_shift):
+        """How far the picture moved left between two grey captures."""
+        def columns(data):
+            return [sum(data[y * width + x] for y in range(height)) for x in range(width)]
+        a, b = columns(first), columns(second)
+        best, best_error = None, None
+        for s in range(max_shift):
+            overlap = width - s
+            error = sum(abs(a[x + s] - b[x]) for x in range(overlap)) / overlap
+            if best_error is None or error < best_error:
+                best, best_error = s, error
+        return best
+
+    def measure_speed(self, program):
+        run = self.start(program=program, files={"Ticker.ini": ini(tw=1200, th=40)})
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        time.sleep(3)
+        first, t1 = self.desktop.grey(*area)
+        time.sleep(1)
+        second, t2 = self.desktop.grey(*area)
+        pixels = [b for b in first if 0 < b < 255]
+        self.assertTrue(any(b > 128 for b in first), "text on the strip")
+        self.assertLess(len(pixels), len(first) // 4, "black with white text")
+        # For a reviewer to look at.
+        shots = os.environ.get("SHOTS_DIR", ".")
+        os.makedirs(shots, exist_ok=True)
+        self.desktop.screenshot(os.path.join(shots, program.lower() + ".png"))
+        speed = self.shift(first, second, t["w"], t["h"], 500) / (t2 - t1)
+        print(f"{program.lower()}: {speed:.1f} px/s", file=sys.stderr)
+        run.close()
+        return speed
+
+    def test_slow_moves_100_px_per_second(self):
+        self.assertAlmostEqual(self.measure_speed("LENTAVO"), 100, delta=20)
+
+    def test_fast_moves_200_px_per_second(self):
+        self.assertAlmostEqual(self.measure_speed("PRESTAVO"), 200, delta=40)
+
+    def test_banner_first_then_the_applied_text(self):
+        # A small fast ticker: the banner passes in about six seconds.
+        files = {"Ticker.ini": ini(tw=400, th=20), "Ticker.txt": b""}
+        quiet = self.start(program="PRESTAVO", files=files)
+        t = self.desktop.info(quiet.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        time.sleep(1)
+        self.assertGreater(self.lit(area), 0, "the banner is on the strip")
+        time.sleep(7.5)
+        self.assertEqual(self.lit(area), 0, "an empty editor scrolls nothing after the banner")
+        quiet.close()
+
+        run = self.start(program="PRESTAVO", files=files)
+        self.desktop.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
+        self.desktop.click(run.config, 500, 327)  # Apply
+        time.sleep(8.5 - 1)
+        self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
+        run.close()
+
+
+def main():
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    if missing:
+        print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") == "true" else 77)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:])
+
+
+if __name__ == "__main__":
+    main()
