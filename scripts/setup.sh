@@ -11,6 +11,7 @@ packages=(
   libinih-dev libgtest-dev libbenchmark-dev
   fonts-liberation
   python3 xvfb openbox xdotool wmctrl x11-utils imagemagick
+  desktop-file-utils dpkg-dev file
 )
 
 ensure_packages() {
