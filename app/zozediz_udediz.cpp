@@ -66,7 +66,6 @@ void ZozedizUdediz::StartUp(int scroll_step)
     // text, scrolling the text moves the bar.
     te->setVerticalScrollBar(sb);
     te->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    te->setLineWrapMode(QPlainTextEdit::NoWrap);
     te->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *editor_row = new QHBoxLayout(top_frame);
     editor_row->setContentsMargins(0, 0, 0, 0);
