@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "ticker/ticker_window.h"
@@ -35,7 +36,9 @@ struct Scrolling {
         cw.BackgroundTask();  // placed
         while (cw.Item().Text() != cw.text_var())
             cw.BackgroundTask();
-        while (cw.Item().Anchor().x() > -cw.canvas->TextSize().width() / 2 + size.width())
+        // Halfway through, and with the view full of text for a fair comparison.
+        const int middle = std::min(0, size.width() - cw.canvas->TextSize().width() / 2);
+        while (cw.Item().Anchor().x() > middle)
             cw.BackgroundTask();
     }
 };
@@ -54,8 +57,12 @@ void BM_Paint(benchmark::State &state)
     const QSize size(int(state.range(1)), int(state.range(2)));
     Scrolling s(size, state.range(0));
     QImage image(s.cw.canvas->size() * s.cw.devicePixelRatioF(), QImage::Format_RGB32);
+    // Step back and forth, so that a short text does not scroll out of view
+    // during the measurement.
+    const QPoint anchor = s.cw.Item().Anchor();
+    int i = 0;
     for (auto _ : state) {
-        s.cw.BackgroundTask();
+        s.cw.canvas->SetAnchor(anchor - QPoint(++i % 2, 0));
         s.cw.canvas->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
