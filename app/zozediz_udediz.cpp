@@ -14,7 +14,6 @@
 #include "store/settings_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
-#include "ticker/window_flags.h"
 
 void ConfigWindow::closeEvent(QCloseEvent *event)
 {
@@ -85,7 +84,6 @@ void ZozedizUdediz::StartUp(int scroll_step)
 
     cw = new TickerWindow(root, QRect(settings.tx, settings.ty, settings.tw, settings.th),
                           settings.tf != QStringLiteral("OFF"), scroll_step);
-    DetachFromOwner(cw);
 
     Apply();
     cw->BackgroundTask();

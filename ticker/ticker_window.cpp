@@ -38,7 +38,7 @@ void TickerCanvas::SetAnchor(QPoint to)
         return;
     const QRect before = TextRect();
     anchor = to;
-    // One pixel of slack either side covers glyphs that overhang their advance.
+    // Slack either side covers glyphs that overhang their advance.
     update((before | TextRect()).adjusted(-2, 0, 2, 0) & rect());
 }
 

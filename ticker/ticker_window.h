@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -59,6 +58,6 @@ private:
     QTimer timer;
 };
 
-// Points per 10 px of ticker height, fraction dropped: a 40 px and a 45 px
+// Six points per whole 10 px of ticker height: a 40 px and a 45 px
 // ticker both get 24 points; below 10 px, 0 (the default size).
 constexpr int FontSizeFor(int height) { return height / 10 * 6; }
