@@ -113,11 +113,10 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::OnClosing()
 {
-    const auto message_error = SaveMessage(TrimTrailingNewlines(EditorFullText(te)));
-    if (message_error && !CloseWithoutSaving(QStringLiteral("message"), message_file_name, *message_error))
+    if (!SavedOrGivenUp(SaveMessage(TrimTrailingNewlines(EditorFullText(te))), QStringLiteral("message"),
+                        message_file_name))
         return;
-    const auto settings_error = SaveSettings(CurrentSettings());
-    if (settings_error && !CloseWithoutSaving(QStringLiteral("settings"), settings_file_name, *settings_error))
+    if (!SavedOrGivenUp(SaveSettings(CurrentSettings()), QStringLiteral("settings"), settings_file_name))
         return;
     root->deleteLater();
 }
@@ -129,13 +128,16 @@ TickerSettings ZozedizUdediz::CurrentSettings() const
     return {root->x(), root->y(), cw->x(), cw->y(), cw->width(), cw->height(), tf};
 }
 
-bool ZozedizUdediz::CloseWithoutSaving(const QString &what, const QString &file, const QString &reason)
+bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QString &what,
+                                   const QString &file)
 {
+    if (!error)
+        return true;
     // Nothing is lost while the program keeps running: the host can free the
     // file and close again, or knowingly give the change up.
     const QString text = QStringLiteral("The %1 could not be saved to \"%2\":\n%3\n\n"
                                         "Close without saving?")
-                             .arg(what, file, reason);
+                             .arg(what, file, *error);
     return Ask(root, {QMessageBox::Warning, QStringLiteral("Save failed"), text,
                       QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel})
         == QMessageBox::Discard;

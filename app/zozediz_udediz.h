@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "store/ticker_settings.h"
 
@@ -56,8 +57,9 @@ private:
     void StartUp(int scroll_step);
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
-    // Asks the host after a failed save; true when the host gives the change up.
-    bool CloseWithoutSaving(const QString &what, const QString &file, const QString &reason);
+    // True when a save succeeded, or failed (`error`) and the host chose to
+    // close without it.
+    bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
 };
 
 // The editor's content with one line feed after its last line; line breaks

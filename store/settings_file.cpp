@@ -45,12 +45,13 @@ int TakeValue(void *user, const char *section, const char *name, const char *val
         return 1;
     }
     for (const NumberKey &k : number_keys) {
-        if (!SameKey(name, k.key))
-            continue;
-        bool ok = false;
-        const int number = QByteArray(value).toInt(&ok);
-        if (ok && number >= k.min && number <= k.max)
-            settings.*k.field = number;
+        if (SameKey(name, k.key)) {
+            bool ok = false;
+            const int number = QByteArray(value).toInt(&ok);
+            if (ok && number >= k.min && number <= k.max)
+                settings.*k.field = number;
+            break;
+        }
     }
     return 1;  // keep reading: one bad line spoils only itself
 }

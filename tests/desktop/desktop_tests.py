@@ -65,9 +65,9 @@ class Desktop:
         wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                  what="the window manager")
 
-    def x(self, *command, check=False):
+    def x(self, *command):
         command = [str(part) for part in command]  # window ids are ints
-        result = subprocess.run(command, env=self.env, capture_output=True, text=True, check=check)
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True)
         return result.stdout
 
     def stop(self):
@@ -120,6 +120,12 @@ class Desktop:
     def type(self, window, text):
         self.x("xdotool", "windowactivate", "--sync", window)
         self.x("xdotool", "type", "--delay", "15", text)
+
+    def answer(self, title, key):
+        """Waits for the box titled `title`, answers it with `key`, waits for it to go."""
+        box = wait_for(lambda: self.find(title), what=f"the box {title!r}")
+        self.key(box, key)
+        wait_for(lambda: not self.find(title), what=f"the box {title!r} to close")
 
     def click(self, window, x, y):
         self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
@@ -255,14 +261,9 @@ class Closing(DesktopCase):
         self.desktop.key(run.config, "Return")
         self.desktop.type(run.config, "Then Bob")
         self.desktop.click(run.config, 500, 327)  # Apply
-        for _ in range(2):
+        for _ in range(3):  # OFF, ON, OFF
             self.desktop.click(run.config, 50, 327)  # Setup
-            box = wait_for(lambda: self.desktop.find("Setup"), what="the Setup box")
-            self.desktop.key(box, "Return")
-            wait_for(lambda: not self.desktop.find("Setup"), what="the box to close")
-        self.desktop.click(run.config, 50, 327)
-        self.desktop.key(wait_for(lambda: self.desktop.find("Setup"), what="the box"), "Return")
-        wait_for(lambda: not self.desktop.find("Setup"), what="the box to close")
+            self.desktop.answer("Setup", "Return")
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.txt"), b"Next up: Ann\nThen Bob")
         self.assertIn(b"ticker frame = OFF\n", run.read("Ticker.ini"))
@@ -312,9 +313,7 @@ class BadFiles(DesktopCase):
         for name in ("Ticker.txt", "Ticker.ini"):
             run = self.start(files={name: None})
             self.desktop.close(run.config)
-            box = wait_for(lambda: self.desktop.find("Save failed"), what="the save-failed box")
-            self.desktop.key(box, "Escape")  # keep running
-            wait_for(lambda: not self.desktop.find("Save failed"), what="the box to close")
+            self.desktop.answer("Save failed", "Escape")  # keep running
             self.assertIsNone(run.process.poll())
             os.rmdir(os.path.join(run.folder, name))
             self.assertEqual(run.close(), 0)
