@@ -13,11 +13,19 @@
 
 namespace {
 
-QString Message(qsizetype length)
+enum Script { latin, hebrew };
+
+QString Message(qsizetype length, Script script = latin)
 {
+    // A Hebrew list has no left-to-right place to cut: it takes the
+    // glyph-run path of the strip throughout.
+    const QString entry = script == latin
+                            ? QStringLiteral("Singer %1 - A Song Title     ")
+                            : QString::fromUtf16(u"\u05d3\u05d5\u05d3 \u05db\u05d4\u05df %1 - "
+                                                 u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05dc\u05d9\u05db\u05dd     ");
     QString text;
     for (int i = 0; text.size() < length; ++i)
-        text += QStringLiteral("Singer %1 - A Song Title     ").arg(i);
+        text += entry.arg(i);
     return text.left(length);
 }
 
@@ -29,10 +37,10 @@ struct Scrolling {
     QWidget owner;
     TickerWindow cw;
 
-    Scrolling(QSize size, qsizetype length, int step = 1)
-        : cw(&owner, QRect(QPoint(0, 0), size), true, step)
+    Scrolling(QSize size, qsizetype length, Script script = latin)
+        : cw(&owner, QRect(QPoint(0, 0), size), true, 1)
     {
-        cw.SetPending(Message(length));
+        cw.SetPending(Message(length, script));
         cw.BackgroundTask();  // placed
         while (cw.Item().Text() != cw.text_var())
             cw.BackgroundTask();
@@ -55,7 +63,7 @@ BENCHMARK(BM_Tick)->Arg(short_text)->Arg(long_text);
 void BM_Paint(benchmark::State &state)
 {
     const QSize size(int(state.range(1)), int(state.range(2)));
-    Scrolling s(size, state.range(0));
+    Scrolling s(size, state.range(0), Script(state.range(3)));
     QImage image(s.cw.canvas->size() * s.cw.devicePixelRatioF(), QImage::Format_RGB32);
     // Step back and forth, so that a short text does not scroll out of view
     // during the measurement.
@@ -68,20 +76,25 @@ void BM_Paint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Paint)
-    ->Args({short_text, 400, 40})
-    ->Args({long_text, 400, 40})
-    ->Args({short_text, 1920, 80})
-    ->Args({long_text, 1920, 80});
+    ->Args({short_text, 400, 40, latin})
+    ->Args({long_text, 400, 40, latin})
+    ->Args({short_text, 1920, 80, latin})
+    ->Args({long_text, 1920, 80, latin})
+    ->Args({long_text, 1920, 80, hebrew});
 
 // Laying out a new text: once per wrap, never per tick.
 void BM_TakeNewText(benchmark::State &state)
 {
-    const QString text = Message(state.range(0));
+    const QString text = Message(state.range(0), Script(state.range(1)));
     const QFont font = TickerFont(24);
     for (auto _ : state)
         benchmark::DoNotOptimize(TextStrip(font, text).Size());
 }
-BENCHMARK(BM_TakeNewText)->Arg(short_text)->Arg(long_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeNewText)
+    ->Args({short_text, latin})
+    ->Args({long_text, latin})
+    ->Args({long_text, hebrew})
+    ->Unit(benchmark::kMillisecond);
 
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.
 void BM_Speed(benchmark::State &state)

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libinih-dev libgtest-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-core
   python3 xvfb openbox xdotool wmctrl x11-utils imagemagick
   desktop-file-utils dpkg-dev file
 )

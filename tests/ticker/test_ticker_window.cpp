@@ -60,30 +60,76 @@ TEST(TextStrip, DrawsMarkupAsPlainText)
     EXPECT_GT(LitColumns(Render(markup, 0, view)), 4 * LitColumns(Render(letter, 0, view)));
 }
 
-TEST(TextStrip, DrawsALongTextInPiecesAsQtDrawsItWhole)
+// What Qt draws when it lays out and draws the whole line at once.
+QImage DrawnWhole(const QFont &font, const QString &line, int left, QSize view)
 {
-    // A long list of singers is drawn piece by piece; what is in view must look
-    // as it does when Qt draws the whole line at once.
+    QImage image(view, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(left, QFontMetricsF(font).ascent()), line);
+    return image;
+}
+
+struct Line {
+    const char *name;
+    QString text;
+};
+
+// Entries of a list, each with its number, in five blanks apart. Without
+// blanks at the end, as the ticker's lines come: drawText keeps those inside a
+// closing right-to-left run, where the Unicode rules (and the strip) give them
+// the paragraph's direction.
+QString Repeated(const QString &entry, int times)
+{
+    QStringList entries;
+    for (int i = 0; i < times; ++i)
+        entries << entry.arg(i);
+    return entries.join(QStringLiteral("     "));
+}
+
+class DrawnLikeQt : public ::testing::TestWithParam<Line> {};
+
+// The strip is laid out once and drawn in short runs; wherever it stands,
+// what is in view must be what Qt draws for the whole line: the same glyphs,
+// in the same visual order (right-to-left runs across the whole paragraph),
+// joined and shaped the same.
+TEST_P(DrawnLikeQt, AtEveryScrollPosition)
+{
     const QFont font = TickerFont(24);
-    QString list;
-    for (int i = 0; i < 400; ++i)
-        list += QStringLiteral("Singer %1 Song     ").arg(i);
-    const TextStrip strip(font, list);
-    const QFontMetricsF metrics(font);
-    EXPECT_NEAR(strip.Size().width(), metrics.horizontalAdvance(list), 1.0);
+    const QString &line = GetParam().text;
+    const TextStrip strip(font, line);
+    // The box holds the whole line (rounded up), so the wrap comes only once
+    // it has passed out.
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(line);
+    EXPECT_GE(strip.Size().width(), advance - 0.01);
+    EXPECT_LT(strip.Size().width(), advance + 2);
 
     const QSize view(400, strip.Size().height());
-    for (int left : {0, -1200, -1229, -1250, -20000, -strip.Size().width() + 300}) {
-        QImage expected(view, QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        QPainter painter(&expected);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QPointF(left, metrics.ascent()), list);
-        painter.end();
-        EXPECT_EQ(Render(strip, left, view), expected) << "at " << left;
+    const int width = strip.Size().width();
+    // From the right edge to past the left, including cuts through runs of
+    // either direction at both edges of the view.
+    for (int left : {0, 17, -1, -123, -width / 3, -width / 2 - 7, -width + 390, -width + 5, -width}) {
+        EXPECT_EQ(Render(strip, left, view), DrawnWhole(font, line, left, view)) << "at " << left;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DrawnLikeQt,
+    ::testing::Values(
+        Line{"Latin", Repeated(QStringLiteral("Singer %1 Song"), 400)},
+        Line{"Hebrew", Repeated(QString::fromUtf16(u"\u05d3\u05d5\u05d3 \u05db\u05d4\u05df %1 "
+                                                   u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05dc\u05d9\u05db\u05dd"), 12)},
+        Line{"Arabic", Repeated(QString::fromUtf16(u"\u0645\u062d\u0645\u062f \u0639\u0644\u064a %1 "
+                                                   u"\u064a\u063a\u0646\u064a \u0623\u063a\u0646\u064a\u0629"), 12)},
+        Line{"Mixed", Repeated(QString::fromUtf16(u"Next: \u05d3\u05d5\u05d3 \u05db\u05d4\u05df sings "
+                                                  u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05dc\u05d9\u05db\u05dd then Sarah "
+                                                  u"sings \u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd \u05e9\u05dc "
+                                                  u"\u05d6\u05d4\u05d1 (%1)"), 4)},
+        Line{"CombiningMarks", Repeated(QString::fromUtf16(u"Zoe\u0308 Bjo\u0308rk Ren\u00e9e Ngu\u00ea\u0303n "
+                                                           u"\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd %1"), 12)}),
+    [](const ::testing::TestParamInfo<Line> &param) { return std::string(param.param.name); });
 
 TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
 {
