@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSessionManager>
+#include <cstdio>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "app/end_signals.h"
 #include "app/message_boxes.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
@@ -22,13 +25,53 @@ void ConfigWindow::closeEvent(QCloseEvent *event)
     on_close();
 }
 
+namespace {
+
+// Forwards moves and resizes of the watched windows.
+class ChangeWatch : public QObject {
+public:
+    explicit ChangeWatch(std::function<void()> handler) : on_change(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            on_change();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> on_change;
+};
+
+void Complain(const QString &file, const QString &reason)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(file, reason)));
+}
+
+}  // namespace
+
+void ConfigWindow::ComeForward()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
 {
     StartUp(scroll_step);
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(root, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
+    QObject::connect(root, &QObject::destroyed, qApp, [this] { QCoreApplication::exit(exit_status); });
+    end_signals = std::make_unique<EndSignals>([this] { EndWithoutBox(); });
+    // The end of the desktop session, and on Windows shutdown and logoff.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, root, [this](QSessionManager &) {
+        saver->Wait();
+        SaveBothQuietly();
+    });
     QApplication::exec();
 }
 
@@ -39,6 +82,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
 
 ZozedizUdediz::~ZozedizUdediz()
 {
+    change_watch.reset();
     delete root;
 }
 
@@ -91,10 +135,93 @@ void ZozedizUdediz::StartUp(int scroll_step)
     root->show();
     cw->show();
     te->setFocus();
+    WatchForChanges();
+}
+
+void ZozedizUdediz::WatchForChanges()
+{
+    // What the start-up shows is what the files hold; only what changes
+    // from here on is saved.
+    disk_message = MessageBytes();
+    disk_settings = SettingsBytes();
+    saver = std::make_unique<BackgroundSaver>();
+    save_timer.setSingleShot(true);
+    QObject::connect(&save_timer, &QTimer::timeout, root, [this] { AutoSave(); });
+    QObject::connect(te, &QPlainTextEdit::textChanged, root, [this] { Changed(); });
+    change_watch = std::make_unique<ChangeWatch>([this] { Changed(); });
+    root->installEventFilter(change_watch.get());
+    cw->installEventFilter(change_watch.get());
+}
+
+void ZozedizUdediz::Changed()
+{
+    const auto now = SaveSchedule::Clock::now();
+    schedule.Changed(now);
+    save_timer.start(*schedule.DueIn(now));
+}
+
+QByteArray ZozedizUdediz::MessageBytes() const
+{
+    return EncodeMessage(TrimTrailingNewlines(EditorFullText(te)));
+}
+
+QByteArray ZozedizUdediz::SettingsBytes() const
+{
+    return EncodeSettings(CurrentSettings());
+}
+
+void ZozedizUdediz::AutoSave()
+{
+    schedule.Saved();
+    std::vector<FileWrite> files;
+    if (const QByteArray message = MessageBytes(); message != disk_message)
+        files.push_back({message_file_name, message});
+    if (const QByteArray settings = SettingsBytes(); settings != disk_settings)
+        files.push_back({settings_file_name, settings});
+    if (files.empty())
+        return;
+    saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
+        for (const FileWrite &file : outcome.written)
+            (file.path == message_file_name ? disk_message : disk_settings) = file.bytes;
+        // Tried again at the next change.
+        if (outcome.failed_path)
+            Complain(*outcome.failed_path, outcome.reason);
+    });
+}
+
+void ZozedizUdediz::WaitForSaves()
+{
+    saver->Wait();
+    QCoreApplication::sendPostedEvents(saver.get());
+}
+
+bool ZozedizUdediz::SaveBothQuietly()
+{
+    bool ok = true;
+    if (const auto error = SaveMessage(TrimTrailingNewlines(EditorFullText(te)))) {
+        Complain(message_file_name, *error);
+        ok = false;
+    }
+    if (const auto error = SaveSettings(CurrentSettings())) {
+        Complain(settings_file_name, *error);
+        ok = false;
+    }
+    return ok;
+}
+
+void ZozedizUdediz::EndWithoutBox()
+{
+    if (!root)
+        return;
+    save_timer.stop();
+    saver->Wait();
+    exit_status = SaveBothQuietly() ? 0 : 1;
+    root->deleteLater();
 }
 
 void ZozedizUdediz::Setup()
 {
+    Changed();
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");
@@ -109,10 +236,15 @@ void ZozedizUdediz::Setup()
 void ZozedizUdediz::Apply()
 {
     cw->SetPending(StringClean(EditorFullText(te)));
+    if (saver)
+        Changed();
 }
 
 void ZozedizUdediz::OnClosing()
 {
+    // No automatic save may write behind the close's back.
+    save_timer.stop();
+    saver->Wait();
     if (!SavedOrGivenUp(SaveMessage(TrimTrailingNewlines(EditorFullText(te))), QStringLiteral("message"),
                         message_file_name))
         return;

@@ -1,22 +1,32 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "app/save_schedule.h"
+#include "store/background_saver.h"
 #include "store/ticker_settings.h"
 
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class TickerWindow;
+class EndSignals;
 
 // The configuration window. Its close button asks the application first.
 class ConfigWindow : public QWidget {
 public:
     explicit ConfigWindow(std::function<void()> close_handler) : on_close(std::move(close_handler)) {}
+
+    // Shown, raised and given the keyboard, also when minimised: what a
+    // second start in the same folder asks of the running copy.
+    void ComeForward();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +53,20 @@ public:
     void Apply();
     void OnClosing();
 
+    // Something the files hold may have changed: save soon, without a box.
+    void Changed();
+    // Writes, in the background, each file whose content differs from what
+    // it is known to hold; the message first, and the settings only if that
+    // worked. A failure is one line on standard error.
+    void AutoSave();
+    // Tests only: until the automatic saves asked for have ended.
+    void WaitForSaves();
+    // The system asks the program to end (a signal): both files written, no
+    // box, and the program ends; the exit status tells whether both worked.
+    void EndWithoutBox();
+
+    int exit_status = 0;
+
     QString tf;
     QPointer<ConfigWindow> root;
     QWidget *top_frame = nullptr;
@@ -55,11 +79,28 @@ public:
 
 private:
     void StartUp(int scroll_step);
+    void WatchForChanges();
+    // Writes both files now, each tried even if the other fails; true when
+    // both worked. Failures go to standard error.
+    bool SaveBothQuietly();
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
     // True when a save succeeded, or failed (`error`) and the host chose to
     // close without it.
     bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
+
+    QByteArray MessageBytes() const;
+    QByteArray SettingsBytes() const;
+
+    // What each file is known to hold, as this program writes it; nothing
+    // when unknown.
+    std::optional<QByteArray> disk_message;
+    std::optional<QByteArray> disk_settings;
+    SaveSchedule schedule;
+    QTimer save_timer;
+    std::unique_ptr<BackgroundSaver> saver;
+    std::unique_ptr<QObject> change_watch;
+    std::unique_ptr<EndSignals> end_signals;
 };
 
 // The editor's content with one line feed after its last line; line breaks

@@ -2,13 +2,18 @@
 // speed the ticker really reaches with its timer. Run with an X display for
 // the speed on a desktop; offscreen otherwise.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "app/zozediz_udediz.h"
 #include "ticker/ticker_window.h"
 
 namespace {
@@ -130,6 +135,71 @@ void BM_Speed(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The longest time between two ticks over 5 s of the real timer, with a 70 KB
+// list of singers in the editor (one a line): left alone (0), with a key
+// typed every 300 ms (1), and with each key followed by an automatic save of
+// the whole list (2).
+void BM_LongestTickGap(benchmark::State &state)
+{
+    const bool typing = state.range(0) >= 1;
+    const bool saving = state.range(0) >= 2;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            ZozedizUdediz gui(1, ZozedizUdediz::StartOnly{});
+            gui.te->setPlainText(Message(long_text).replace(QStringLiteral("     "), QStringLiteral("\n")));
+            gui.Apply();
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last_move = 0;
+            qint64 longest = 0;
+            int last_x = gui.cw->Item().Anchor().x();
+            QTimer sample;
+            sample.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&sample, &QTimer::timeout, [&] {
+                const int x = gui.cw->Item().Anchor().x();
+                if (x == last_x)
+                    return;
+                const qint64 now = clock.nsecsElapsed();
+                if (last_move)
+                    longest = std::max(longest, now - last_move);
+                last_move = now;
+                last_x = x;
+            });
+            sample.start(1);
+            QTimer save;
+            int edits = 0;
+            qint64 longest_save_call = 0;
+            QObject::connect(&save, &QTimer::timeout, [&] {
+                // One key at the end, as the host types it.
+                QTextCursor cursor(gui.te->document());
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(QString::number(++edits % 10));
+                if (!saving)
+                    return;
+                QElapsedTimer call;
+                call.start();
+                gui.AutoSave();
+                longest_save_call = std::max(longest_save_call, call.nsecsElapsed());
+            });
+            if (typing)
+                save.start(300);
+            QEventLoop loop;
+            QTimer::singleShot(5000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+            gui.WaitForSaves();
+            state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+            state.counters["longest_gap_ms"] = longest / 1e6;
+            state.counters["saves"] = edits;
+            state.counters["longest_save_call_ms"] = longest_save_call / 1e6;
+        }
+        QDir::setCurrent(previous);
+    }
+}
+BENCHMARK(BM_LongestTickGap)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

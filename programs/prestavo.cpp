@@ -1,13 +1,6 @@
-#include <QApplication>
-
-#include "app/zozediz_udediz.h"
+#include "app/run_ticker.h"
 
 int main(int argc, char *argv[])
 {
-    // The program takes no arguments; Qt is given none to interpret either.
-    (void)argc;
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    ZozedizUdediz gui(/*scroll_step=*/2);
-    return 0;
+    return RunTicker(argc, argv, /*scroll_step=*/2);
 }

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -319,6 +320,68 @@ TEST_F(Program, AFailedSettingsSaveIsReportedAfterTheMessageWasSaved)
     answer = QMessageBox::Discard;
     EXPECT_TRUE(Close());
     EXPECT_TRUE(QFileInfo("Ticker.ini").isDir());
+}
+
+TEST_F(Program, SavesOnlyWhatChangedAndStartingWritesNothing)
+{
+    WriteFile("Ticker.txt", "A\r\nB\r\n");  // another program's line ends
+    Start();
+    gui->root->move(100, 100);  // where it already is
+    gui->AutoSave();
+    gui->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "A\r\nB\r\n") << "no change, no write";
+    EXPECT_FALSE(QFileInfo::exists("Ticker.ini"));
+
+    gui->root->move(250, 260);
+    gui->AutoSave();
+    gui->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "A\r\nB\r\n") << "only the settings changed";
+    EXPECT_TRUE(ReadFile("Ticker.ini").startsWith("[Settings]\nwindowpos x = 250\nwindowpos y = 260\n"));
+
+    Type("Ann\nBob\n");
+    gui->AutoSave();
+    gui->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann\nBob");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgain)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
+    Start();
+    Type("Ann");
+    gui->root->move(250, 260);
+    testing::internal::CaptureStderr();
+    gui->AutoSave();
+    gui->WaitForSaves();
+    const std::string complaint = testing::internal::GetCapturedStderr();
+    EXPECT_NE(complaint.find("\"Ticker.txt\""), std::string::npos) << complaint;
+    EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(QFileInfo::exists("Ticker.ini")) << "as at close: no settings without the message";
+
+    ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
+    Type("Ann and Bob");
+    gui->AutoSave();
+    gui->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann and Bob");
+    EXPECT_TRUE(ReadFile("Ticker.ini").startsWith("[Settings]\nwindowpos x = 250\n"));
+}
+
+TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
+    Start();
+    Type("Ann");
+    testing::internal::CaptureStderr();
+    gui->EndWithoutBox();
+    const std::string complaint = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
+    EXPECT_NE(complaint.find("\"Ticker.ini\""), std::string::npos) << complaint;
+    EXPECT_EQ(gui->exit_status, 1);
+    EXPECT_TRUE(boxes.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gui->root.isNull());
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ class Desktop:
 
     # Windows ------------------------------------------------------------
 
-    def find(self, title):
-        ids = self.x("xdotool", "search", "--name", f"^{re.escape(title)}$").split()
+    def find(self, title, pid=None):
+        by_pid = ["--all", "--pid", pid] if pid else []
+        ids = self.x("xdotool", "search", *by_pid, "--name", f"^{re.escape(title)}$").split()
         return int(ids[0]) if ids else None
 
     def info(self, window):
@@ -147,6 +148,7 @@ class Run:
 
     def __init__(self, desktop, program="LENTAVO", files=None, folder=None):
         self.desktop = desktop
+        self.own_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="ticker-")
         for name, content in (files or {}).items():
             path = os.path.join(self.folder, name)
@@ -157,8 +159,9 @@ class Run:
                     f.write(content)
         self.process = subprocess.Popen([os.environ[program]], cwd=self.folder, env=desktop.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.config = wait_for(lambda: desktop.find(CONFIG_TITLE), what="the configuration window")
-        self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE), what="the ticker")
+        pid = self.process.pid
+        self.config = wait_for(lambda: desktop.find(CONFIG_TITLE, pid), what="the configuration window")
+        self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE, pid), what="the ticker")
         wait_for(lambda: desktop.info(self.config)["viewable"] and desktop.info(self.ticker)["viewable"],
                  what="both windows on screen")
         time.sleep(0.3)  # let the window manager settle its frames
@@ -189,6 +192,8 @@ class DesktopCase(unittest.TestCase):
 
     def start(self, **kwargs):
         run = Run(self.desktop, **kwargs)
+        if run.own_folder:
+            self.addCleanup(shutil.rmtree, run.folder, True)
         self.addCleanup(run.kill)
         return run
 
@@ -379,6 +384,81 @@ class Scrolling(DesktopCase):
         time.sleep(8.5 - 1)
         self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
         run.close()
+
+
+class Saving(DesktopCase):
+    def edit(self, run, text):
+        self.desktop.key(run.config, "ctrl+a", "Delete")
+        self.desktop.type(run.config, text)
+
+    def test_ending_by_signal_saves_both_files(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            run = self.start()
+            self.edit(run, "Ann then Bob")
+            run.process.send_signal(sig)
+            self.assertEqual(run.process.wait(10), 0, sig)
+            self.assertEqual(run.read("Ticker.txt"), b"Ann then Bob")
+            self.assertEqual(run.read("Ticker.ini"), ini())
+
+    def test_changes_are_on_disk_before_a_kill(self):
+        run = self.start()
+        self.edit(run, "Carol")
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
+        time.sleep(3)
+        run.process.kill()
+        run.process.wait()
+        self.assertEqual(run.read("Ticker.txt"), b"Carol")
+        self.assertIn(b"windowpos x = 300\nwindowpos y = 200\n", run.read("Ticker.ini"))
+
+    def test_a_start_that_is_killed_changes_no_file(self):
+        run = self.start()
+        time.sleep(3)
+        run.kill()
+        self.assertEqual(sorted(os.listdir(run.folder)), [], "a folder without the files stays so")
+
+        stored = {"Ticker.txt": b"A\r\nB\r\n\r\n", "Ticker.ini": b"[Settings]\r\nwindowpos x = 120\r\n"}
+        run = self.start(files=stored)
+        time.sleep(3)
+        run.kill()
+        for name, content in stored.items():
+            self.assertEqual(run.read(name), content, name)
+
+        # A copy that died does not block the next start.
+        again = self.start(folder=run.folder)
+        self.assertEqual(again.close(), 0)
+
+    def test_a_second_start_in_the_same_folder_brings_the_first_forward(self):
+        run = self.start()
+        self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
+        time.sleep(0.3)
+        second = subprocess.run([os.environ["PRESTAVO"]], cwd=run.folder, env=self.desktop.env,
+                                capture_output=True, timeout=10)
+        self.assertEqual(second.returncode, 0)
+        wait_for(lambda: self.desktop.info(run.config)["viewable"], what="the configuration window back")
+        wait_for(lambda: self.desktop.x("xdotool", "getactivewindow").strip() == str(run.config),
+                 what="the configuration window active")
+        self.assertEqual(self.desktop.x("xdotool", "search", "--name", f"^{CONFIG_TITLE}$").split(),
+                         [str(run.config)], "one configuration window")
+
+        # Another folder runs side by side.
+        other = self.start()
+        self.assertIsNone(other.process.poll())
+        self.assertEqual(other.close(), 0)
+        self.assertEqual(run.close(), 0)
+
+    def test_losing_the_display_loses_no_text(self):
+        desktop = Desktop()
+        try:
+            run = Run(desktop)
+            self.addCleanup(shutil.rmtree, run.folder, True)
+            self.addCleanup(run.kill)
+            desktop.key(run.config, "ctrl+a", "Delete")
+            desktop.type(run.config, "Dave")
+            time.sleep(3)
+        finally:
+            desktop.stop()
+        run.process.wait(10)
+        self.assertEqual(run.read("Ticker.txt"), b"Dave")
 
 
 def main():

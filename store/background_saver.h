@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct FileWrite {
+    QString path;
+    QByteArray bytes;
+};
+
+struct SaveOutcome {
+    std::vector<FileWrite> written;  // in order, as on disk now
+    std::optional<QString> failed_path;
+    QString reason;
+};
+
+// Writes files on a thread of its own, so that a slow disk never holds up the
+// ticker. One save at a time, in the order asked; within a save the files are
+// written in order and a failure stops the rest.
+class BackgroundSaver : public QObject {
+public:
+    using Done = std::function<void(const SaveOutcome &)>;
+
+    BackgroundSaver();
+    ~BackgroundSaver() override;
+
+    // `done` runs later on this object's thread, from its event loop.
+    void Save(std::vector<FileWrite> files, Done done);
+    // Until every save asked for has reached the disk (their `done` still
+    // waits for the event loop).
+    void Wait();
+
+private:
+    QThreadPool pool;
+};
