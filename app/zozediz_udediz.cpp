@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSessionManager>
+#include <QTextCursor>
+#include <algorithm>
 #include <cstdio>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -12,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/end_signals.h"
+#include "app/follow_rule.h"
 #include "app/message_boxes.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
@@ -142,7 +148,7 @@ void ZozedizUdediz::WatchForChanges()
 {
     // What the start-up shows is what the files hold; only what changes
     // from here on is saved.
-    disk_message = MessageBytes();
+    disk_message = saved_message = MessageBytes();
     disk_settings = SettingsBytes();
     saver = std::make_unique<BackgroundSaver>();
     save_timer.setSingleShot(true);
@@ -151,6 +157,97 @@ void ZozedizUdediz::WatchForChanges()
     change_watch = std::make_unique<ChangeWatch>([this] { Changed(); });
     root->installEventFilter(change_watch.get());
     cw->installEventFilter(change_watch.get());
+
+    // Another program may feed the message file. A rename onto it (the
+    // usual atomic save) ends the file's watch, so the folder is watched too.
+    watcher = new QFileSystemWatcher(root);
+    watcher->addPath(QDir::currentPath());
+    if (QFileInfo::exists(message_file_name))
+        watcher->addPath(QFileInfo(message_file_name).absoluteFilePath());
+    still_timer.setSingleShot(true);
+    // A writer half-way through is given time to finish.
+    still_timer.setInterval(300);
+    QObject::connect(&still_timer, &QTimer::timeout, root, [this] { FollowMessageFile(); });
+    const auto on_disk_change = [this] {
+        const QString file = QFileInfo(message_file_name).absoluteFilePath();
+        if (!watcher->files().contains(file) && QFileInfo::exists(file))
+            watcher->addPath(file);
+        still_timer.start();
+    };
+    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, root, on_disk_change);
+    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, root, on_disk_change);
+}
+
+void ZozedizUdediz::FollowMessageFile()
+{
+    if (asking)
+        return;
+    // The program's own saves are known before the file is looked at.
+    WaitForSaves();
+    MessageOnDisk disk{MessageOnDisk::Missing, {}};
+    std::optional<QString> text;
+    if (QFileInfo::exists(message_file_name)) {
+        text = QFileInfo(message_file_name).isFile() ? LoadMessage() : std::nullopt;
+        disk.kind = text ? MessageOnDisk::Read : MessageOnDisk::Unreadable;
+        if (text)
+            disk.text = EncodeMessage(TrimTrailingNewlines(*text + u'\n'));
+    }
+    switch (NextFollowStep(disk, saved_message, MessageBytes())) {
+    case FollowStep::Nothing:
+        return;
+    case FollowStep::Forget:
+        disk_message.reset();
+        return;
+    case FollowStep::Take:
+        TakeMessage(*text, disk.text);
+        return;
+    case FollowStep::Ask:
+        break;
+    }
+    asking = true;
+    const auto answer = Ask(root, {QMessageBox::Question, QStringLiteral("Ticker.txt changed"),
+                                   QStringLiteral("Another program changed \"%1\", and the editor holds "
+                                                  "changes that are not saved yet.\n\n"
+                                                  "Save keeps the editor's text and saves it over the file.\n"
+                                                  "Discard takes the file's text instead.")
+                                       .arg(message_file_name),
+                                   QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save});
+    asking = false;
+    // The file may have changed again while the box was open.
+    still_timer.start();
+    if (answer == QMessageBox::Discard) {
+        TakeMessage(*text, disk.text);
+        return;
+    }
+    disk_message = saved_message = disk.text;
+    AutoSave();
+}
+
+void ZozedizUdediz::TakeMessage(const QString &text, const QByteArray &as_written)
+{
+    if (MessageBytes() != as_written) {
+        // Only the part that differs is replaced: a long list with a line or
+        // two changed costs the editor little, and the view stays where it was.
+        const QString old = EditorFullText(te).chopped(1);
+        const qsizetype shorter = std::min(old.size(), text.size());
+        qsizetype head = 0;
+        while (head < shorter && old[head] == text[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        // Never between the halves of a surrogate pair.
+        if (head > 0 && old[head - 1].isHighSurrogate())
+            --head;
+        if (tail > 0 && old[old.size() - tail].isLowSurrogate())
+            --tail;
+        QTextCursor cursor(te->document());
+        cursor.setPosition(int(head));
+        cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
+        cursor.insertText(text.mid(head, text.size() - head - tail));
+        Apply();
+    }
+    disk_message = saved_message = as_written;
 }
 
 void ZozedizUdediz::Changed()
@@ -181,8 +278,12 @@ void ZozedizUdediz::AutoSave()
     if (files.empty())
         return;
     saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
-        for (const FileWrite &file : outcome.written)
-            (file.path == message_file_name ? disk_message : disk_settings) = file.bytes;
+        for (const FileWrite &file : outcome.written) {
+            if (file.path == message_file_name)
+                disk_message = saved_message = file.bytes;
+            else
+                disk_settings = file.bytes;
+        }
         // Tried again at the next change.
         if (outcome.failed_path)
             Complain(*outcome.failed_path, outcome.reason);
@@ -242,6 +343,11 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::OnClosing()
 {
+    // An outside change not yet looked at is not overwritten unseen.
+    if (still_timer.isActive()) {
+        still_timer.stop();
+        FollowMessageFile();
+    }
     // No automatic save may write behind the close's back.
     save_timer.stop();
     saver->Wait();

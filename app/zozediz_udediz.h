@@ -18,6 +18,7 @@ class QPushButton;
 class QScrollBar;
 class TickerWindow;
 class EndSignals;
+class QFileSystemWatcher;
 
 // The configuration window. Its close button asks the application first.
 class ConfigWindow : public QWidget {
@@ -59,8 +60,11 @@ public:
     // it is known to hold; the message first, and the settings only if that
     // worked. A failure is one line on standard error.
     void AutoSave();
-    // Tests only: until the automatic saves asked for have ended.
+    // Until the automatic saves asked for have ended and been taken note of.
     void WaitForSaves();
+    // "Ticker.txt" has been still for a moment after a change on disk: the
+    // editor follows another program's change, or the host chooses.
+    void FollowMessageFile();
     // The system asks the program to end (a signal): both files written, no
     // box, and the program ends; the exit status tells whether both worked.
     void EndWithoutBox();
@@ -96,6 +100,14 @@ private:
     // when unknown.
     std::optional<QByteArray> disk_message;
     std::optional<QByteArray> disk_settings;
+    // The message the editor and the file last agreed on.
+    QByteArray saved_message;
+    // The editor's text is `text` as read from the file, and agreed on.
+    void TakeMessage(const QString &text, const QByteArray &as_written);
+
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer still_timer;
+    bool asking = false;
     SaveSchedule schedule;
     QTimer save_timer;
     std::unique_ptr<BackgroundSaver> saver;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QEventLoop>
@@ -138,12 +139,14 @@ BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchm
 
 // The longest time between two ticks over 5 s of the real timer, with a 70 KB
 // list of singers in the editor (one a line): left alone (0), with a key
-// typed every 300 ms (1), and with each key followed by an automatic save of
-// the whole list (2).
+// typed every 300 ms (1), with each key followed by an automatic save of
+// the whole list (2), and with another program replacing "Ticker.txt" by a
+// new 70 KB list every second, which the editor takes (3).
 void BM_LongestTickGap(benchmark::State &state)
 {
-    const bool typing = state.range(0) >= 1;
-    const bool saving = state.range(0) >= 2;
+    const bool feeding = state.range(0) == 3;
+    const bool typing = state.range(0) == 1 || state.range(0) == 2;
+    const bool saving = state.range(0) == 2;
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
@@ -187,6 +190,17 @@ void BM_LongestTickGap(benchmark::State &state)
             });
             if (typing)
                 save.start(300);
+            QTimer feed;
+            int lists = 0;
+            QObject::connect(&feed, &QTimer::timeout, [&] {
+                QSaveFile file(QStringLiteral("Ticker.txt"));
+                file.open(QIODevice::WriteOnly);
+                QString list = QString::number(++lists) + Message(long_text);
+                file.write(list.replace(QStringLiteral("     "), QStringLiteral("\n")).toUtf8());
+                file.commit();
+            });
+            if (feeding)
+                feed.start(1000);
             QEventLoop loop;
             QTimer::singleShot(5000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
@@ -194,12 +208,15 @@ void BM_LongestTickGap(benchmark::State &state)
             state.SetIterationTime(clock.nsecsElapsed() / 1e9);
             state.counters["longest_gap_ms"] = longest / 1e6;
             state.counters["saves"] = edits;
+            // The number the last list taken starts with.
+            state.counters["last_list_taken"] = gui.te->toPlainText().section(u'S', 0, 0).toInt();
+            state.counters["lists_written"] = lists;
             state.counters["longest_save_call_ms"] = longest_save_call / 1e6;
         }
         QDir::setCurrent(previous);
     }
 }
-BENCHMARK(BM_LongestTickGap)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongestTickGap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,4 +1,8 @@
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSaveFile>
+#include <QTimer>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -382,6 +386,83 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     EXPECT_TRUE(boxes.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gui->root.isNull());
+}
+
+// Runs the event loop until `done` or the time is up.
+bool SpinUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// As editors and scripts save: a new file renamed onto the old one.
+void ReplaceFile(const QString &name, const QByteArray &bytes)
+{
+    QSaveFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.commit());
+}
+
+TEST_F(Program, TheEditorFollowsAnotherProgramsChangesOfTheMessageFile)
+{
+    WriteFile("Ticker.txt", "Ann");
+    Start();
+    ReplaceFile("Ticker.txt", "Bob\r\nCarol\r\n");
+    ASSERT_TRUE(SpinUntil([&] { return gui->te->toPlainText() == "Bob\nCarol\n"; }))
+        << gui->te->toPlainText().toStdString();
+    EXPECT_EQ(gui->cw->text_var(), "Bob     Carol") << "as after Apply";
+
+    // Written in place this time, and then deleted: the editor keeps its text.
+    WriteFile("Ticker.txt", "Dave");
+    ASSERT_TRUE(SpinUntil([&] { return gui->te->toPlainText() == "Dave"; }));
+    ASSERT_TRUE(QFile::remove("Ticker.txt"));
+    SpinUntil([] { return false; }, 600);
+    EXPECT_EQ(gui->te->toPlainText(), "Dave");
+    gui->root->move(300, 300);  // the next save writes the message again
+    gui->AutoSave();
+    gui->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
+{
+    Start();
+    Type("Ann");
+    gui->AutoSave();
+    gui->WaitForSaves();
+    Type("Ann and Bob");  // typing on while the file's change is looked at
+    SpinUntil([] { return false; }, 800);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(gui->te->toPlainText(), "Ann and Bob");
+}
+
+TEST_F(Program, AChangeOverUnsavedTypingLetsTheHostChoose)
+{
+    for (const auto choice : {QMessageBox::Save, QMessageBox::Discard}) {
+        WriteFile("Ticker.txt", "Ann");
+        Start();
+        Type("Ann, typed");
+        answer = choice;
+        boxes.clear();
+        ReplaceFile("Ticker.txt", "From the script");
+        ASSERT_TRUE(SpinUntil([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes[0].title, "Ticker.txt changed");
+        const QByteArray kept = choice == QMessageBox::Save ? "Ann, typed" : "From the script";
+        gui->WaitForSaves();
+        EXPECT_EQ(EditorFullText(gui->te), QString(kept) + "\n");
+        EXPECT_TRUE(SpinUntil([&] { return ReadFile("Ticker.txt") == kept; })) << ReadFile("Ticker.txt").toStdString();
+        EXPECT_TRUE(Close());
+        EXPECT_EQ(ReadFile("Ticker.txt"), kept);
+        EXPECT_EQ(boxes.size(), 1u);
+    }
 }
 
 }  // namespace

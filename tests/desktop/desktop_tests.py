@@ -122,10 +122,10 @@ class Desktop:
         self.x("xdotool", "windowactivate", "--sync", window)
         self.x("xdotool", "type", "--delay", "15", text)
 
-    def answer(self, title, key):
-        """Waits for the box titled `title`, answers it with `key`, waits for it to go."""
+    def answer(self, title, *keys):
+        """Waits for the box titled `title`, answers it with `keys`, waits for it to go."""
         box = wait_for(lambda: self.find(title), what=f"the box {title!r}")
-        self.key(box, key)
+        self.key(box, *keys)
         wait_for(lambda: not self.find(title), what=f"the box {title!r} to close")
 
     def click(self, window, x, y):
@@ -459,6 +459,52 @@ class Saving(DesktopCase):
             desktop.stop()
         run.process.wait(10)
         self.assertEqual(run.read("Ticker.txt"), b"Dave")
+
+
+class Following(DesktopCase):
+    def replace(self, run, content):
+        """As editors and scripts save: a new file renamed onto the old one."""
+        temporary = os.path.join(run.folder, "Ticker.txt.new")
+        with open(temporary, "wb") as f:
+            f.write(content)
+        os.replace(temporary, os.path.join(run.folder, "Ticker.txt"))
+
+    def write_in_place(self, run, content):
+        with open(os.path.join(run.folder, "Ticker.txt"), "r+b") as f:
+            f.truncate()
+            f.write(content)
+
+    def test_another_programs_list_is_taken_and_kept(self):
+        for change in (self.replace, self.write_in_place):
+            run = self.start(files={"Ticker.txt": b"Old list"})
+            change(run, b"Next: Ann\nThen: Bob")
+            time.sleep(1.5)
+            self.assertIsNone(self.desktop.find("Ticker.txt changed"))
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.txt"), b"Next: Ann\nThen: Bob", change.__name__)
+
+    def test_unsaved_typing_brings_the_box(self):
+        for keys, kept in ((["Return"], b"Old listX"), (["Tab", "space"], b"From the script")):
+            run = self.start(files={"Ticker.txt": b"Old list"})
+            self.desktop.key(run.config, "ctrl+End")
+            self.desktop.type(run.config, "X")
+            self.replace(run, b"From the script")
+            self.desktop.answer("Ticker.txt changed", *keys)  # Save, the default, or Discard
+            time.sleep(1.5)
+            self.assertEqual(run.read("Ticker.txt"), kept, keys)
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.txt"), kept, keys)
+
+    def test_its_own_saves_bring_no_box(self):
+        run = self.start()
+        self.desktop.key(run.config, "ctrl+a", "Delete")
+        self.desktop.type(run.config, "Ann")
+        time.sleep(2.5)  # saved, and the save seen on disk
+        self.desktop.type(run.config, " and Bob")
+        time.sleep(2.5)
+        self.assertIsNone(self.desktop.find("Ticker.txt changed"))
+        self.assertEqual(run.read("Ticker.txt"), b"Ann and Bob")
+        self.assertEqual(run.close(), 0)
 
 
 def main():

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+// What "Ticker.txt" holds when it has been still for a moment after a change
+// on disk.
+struct MessageOnDisk {
+    enum Kind { Missing, Unreadable, Read } kind;
+    QByteArray text;  // with Read: the message as this program would write it
+};
+
+enum class FollowStep {
+    Nothing,  // the program's own save, or nothing new
+    Forget,   // gone: the next save writes it again, the editor stays
+    Take,     // the editor takes the file's text, as after Apply
+    Ask,      // the editor holds unsaved typing: the host chooses
+};
+
+// `saved` is the message the editor and the file last agreed on, `editor`
+// the editor's message now, both as this program would write them.
+FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor);
