@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libinih-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  python3 xvfb openbox xdotool wmctrl x11-utils imagemagick
-  desktop-file-utils dpkg-dev file
+  python3 xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  desktop-file-utils dpkg-dev file lintian appstream man-db
 )
 
 ensure_packages() {

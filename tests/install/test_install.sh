@@ -2,9 +2,10 @@
 # Installs the project as a host would get it: `cmake --install` into a
 # temporary prefix, then the .deb (with dpkg -i on a CI machine run as root,
 # unpacked into a temporary root elsewhere), and starts the installed program.
-# Usage: test_install.sh BUILD_DIR
+# Usage: test_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build_dir=$1
+version=$2
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -21,16 +22,39 @@ bin/prestavo
 bin/video-ticker
 share/applications/lentavo.desktop
 share/applications/prestavo.desktop
-share/icons/hicolor/scalable/apps/video-ticker.svg"
+share/doc/video-ticker/changelog.gz
+share/doc/video-ticker/copyright
+share/icons/hicolor/scalable/apps/video-ticker.svg
+share/man/man1/lentavo.1.gz
+share/man/man1/prestavo.1.gz
+share/man/man1/video-ticker.1.gz
+share/metainfo/org.example.VideoTicker.metainfo.xml"
 actual=$(cd "$work/prefix" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$actual"
 desktop-file-validate "$work/prefix"/share/applications/*.desktop || fail "desktop entries"
+metainfo="$work/prefix/share/metainfo/org.example.VideoTicker.metainfo.xml"
+validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "AppStream: $validation"
+! grep -qE '^[EW]:' <<<"$validation" || fail "AppStream: $validation"
+for page in "$work"/prefix/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  grep -q '^\.TH .*"[a-z\\-]* '"$version"'"' <(zcat "$page") || fail "$(basename "$page") does not say $version"
+done
+
+# One version everywhere: the changelog's top entry, AppStream's release.
+head -1 <(zcat "$work/prefix/share/doc/video-ticker/changelog.gz") | grep -qF "video-ticker ($version)" \
+  || fail "the changelog's top entry is not $version"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream's release is not $version"
 grep -qx 'Name=Lentavo' "$work/prefix/share/applications/lentavo.desktop" || fail "Lentavo's name"
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
 
 # 2. The package.
 (cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+# Debian's conventions: no error and no warning.
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
@@ -46,7 +70,21 @@ else
   launcher="$work/root/usr/bin/video-ticker"
 fi
 
-# 3. Started as the menu starts it, it runs in the host's ticker folder.
+# 3. The command line, on the installed programs: without a display, so that a
+#    window opened by mistake would end them with Qt's failure instead.
+bin=$(dirname "$launcher")
+for program in lentavo prestavo; do
+  out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) || fail "$program --version"
+  [ "$out" = "$program $version" ] || fail "$program --version says: $out"
+  env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help | grep -q "^Usage: $program" || fail "$program --help"
+  status=0
+  err=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --no-such-option 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 2 ] || fail "$program with an unknown option exits $status"
+  [ "$(head -1 <<<"$err")" = "$program: Unknown option 'no-such-option'." ] || fail "$program's error: $err"
+  grep -q "^Usage: $program" <<<"$err" || fail "$program gives no usage with the error"
+done
+
+# 4. Started as the menu starts it, it runs in the host's ticker folder.
 export HOME="$work/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
 "$launcher" fast >/dev/null 2>&1 &
