@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTextCursor>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "app/end_signals.h"
 #include "app/follow_rule.h"
 #include "app/message_boxes.h"
+#include "app/placed_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "ticker/text_prep.h"
@@ -57,6 +59,13 @@ void Complain(const QString &file, const QString &reason)
 
 }  // namespace
 
+void ConfigWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (size() != minimumSize() && minimumSize() == maximumSize())
+        QTimer::singleShot(0, this, [this] { resize(minimumSize()); });
+}
+
 void ConfigWindow::ComeForward()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -67,7 +76,9 @@ void ConfigWindow::ComeForward()
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
 {
-    StartUp(scroll_step);
+    // Window managers frame and shift new windows within a few milliseconds;
+    // a quarter of a second of stillness is theirs to finish.
+    StartUp(scroll_step, std::chrono::milliseconds(250));
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -83,7 +94,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
 {
-    StartUp(scroll_step);
+    StartUp(scroll_step, std::chrono::milliseconds(0));
 }
 
 ZozedizUdediz::~ZozedizUdediz()
@@ -92,7 +103,7 @@ ZozedizUdediz::~ZozedizUdediz()
     delete root;
 }
 
-void ZozedizUdediz::StartUp(int scroll_step)
+void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 {
     const TickerSettings settings = LoadSettings();
     tf = settings.tf;
@@ -100,7 +111,9 @@ void ZozedizUdediz::StartUp(int scroll_step)
     root = new ConfigWindow([this] { OnClosing(); });
     root->setWindowTitle(QStringLiteral("Video Ticker Configuration"));
     root->setFixedSize(550, 350);
-    root->move(settings.x, settings.y);
+    // Each window where the file says, unless no screen would show it.
+    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), Rescue::Centre, settle);
+    root->move(root_place->Target().topLeft());
 
     top_frame = new QWidget(root);
     bottom_frame = new QWidget(root);
@@ -132,16 +145,45 @@ void ZozedizUdediz::StartUp(int scroll_step)
     button_row->addStretch(1);
     button_row->addWidget(apply_button);
 
-    cw = new TickerWindow(root, QRect(settings.tx, settings.ty, settings.tw, settings.th),
+    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
+    cw = new TickerWindow(root, PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft),
                           settings.tf != QStringLiteral("OFF"), scroll_step);
+    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
 
     Apply();
     cw->BackgroundTask();
 
     root->show();
     cw->show();
+    if (settle.count() == 0) {
+        root_place->SettleNow();
+        cw_place->SettleNow();
+    }
     te->setFocus();
     WatchForChanges();
+
+    // A projector unplugged or plugged back: several changes come at once.
+    screens_timer.setSingleShot(true);
+    screens_timer.setInterval(100);
+    QObject::connect(&screens_timer, &QTimer::timeout, root, [this] { FollowScreens(); });
+    const auto watch = [this](QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, root, [this] { screens_timer.start(); });
+        QObject::connect(screen, &QScreen::availableGeometryChanged, root, [this] { screens_timer.start(); });
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, root, [this, watch](QScreen *screen) {
+        watch(screen);
+        screens_timer.start();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, root, [this] { screens_timer.start(); });
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, root, [this] { screens_timer.start(); });
+}
+
+void ZozedizUdediz::FollowScreens()
+{
+    root_place->FollowScreens();
+    cw_place->FollowScreens();
 }
 
 void ZozedizUdediz::WatchForChanges()
@@ -361,9 +403,10 @@ void ZozedizUdediz::OnClosing()
 
 TickerSettings ZozedizUdediz::CurrentSettings() const
 {
-    // Read the way they were applied at start-up (move and resize), so a
-    // restart puts both windows back exactly where they were.
-    return {root->x(), root->y(), cw->x(), cw->y(), cw->width(), cw->height(), tf};
+    // The host's places, not the frames': see WindowPlace.
+    const QRect config = root_place->Current();
+    const QRect ticker = cw_place->Current();
+    return {config.x(), config.y(), ticker.x(), ticker.y(), ticker.width(), ticker.height(), tf};
 }
 
 bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QString &what,

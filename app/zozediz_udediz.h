@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ class QScrollBar;
 class TickerWindow;
 class EndSignals;
 class QFileSystemWatcher;
+class PlacedWindow;
 
 // The configuration window. Its close button asks the application first.
 class ConfigWindow : public QWidget {
@@ -31,6 +33,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Some window managers resize even a fixed-size window on request.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     std::function<void()> on_close;
@@ -82,7 +86,8 @@ public:
     QPointer<TickerWindow> cw;
 
 private:
-    void StartUp(int scroll_step);
+    void StartUp(int scroll_step, std::chrono::milliseconds settle);
+    void FollowScreens();
     void WatchForChanges();
     // Writes both files now, each tried even if the other fails; true when
     // both worked. Failures go to standard error.
@@ -113,6 +118,9 @@ private:
     std::unique_ptr<BackgroundSaver> saver;
     std::unique_ptr<QObject> change_watch;
     std::unique_ptr<EndSignals> end_signals;
+    std::unique_ptr<PlacedWindow> root_place;
+    std::unique_ptr<PlacedWindow> cw_place;
+    QTimer screens_timer;
 };
 
 // The editor's content with one line feed after its last line; line breaks

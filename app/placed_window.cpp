@@ -1,0 +1,96 @@
+#include "app/placed_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+std::vector<QRect> ScreenRects()
+{
+    std::vector<QRect> rects;
+    for (const QScreen *screen : QGuiApplication::screens())
+        rects.push_back(screen->geometry());
+    return rects;
+}
+
+QRect PrimaryArea()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect();
+}
+
+PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rescue how, std::chrono::milliseconds quiet)
+    : window(placed), rescue(how), settle(quiet), place(stored)
+{
+    place.Ask(Target());
+    settle_timer.setSingleShot(true);
+    connect(&settle_timer, &QTimer::timeout, this, [this] {
+        if (window)
+            place.Settled(window->geometry());
+    });
+    window->installEventFilter(this);
+}
+
+QRect PlacedWindow::Target() const
+{
+    return PlaceOnScreens(place.Stored(), ScreenRects(), PrimaryArea(), rescue);
+}
+
+QRect PlacedWindow::Current() const
+{
+    return window ? place.Current(window->geometry()) : place.Stored();
+}
+
+void PlacedWindow::FollowScreens()
+{
+    if (!window || !shown)
+        return;
+    if (place.IsSettled())
+        place.Keep(window->geometry());
+    const QRect target = Target();
+    if (target.topLeft() == place.Asked().topLeft())
+        return;
+    place.Ask(target);
+    window->move(target.topLeft());
+    StartSettling();
+}
+
+void PlacedWindow::SettleNow()
+{
+    shown = true;
+    place.Settled(window->geometry());
+}
+
+void PlacedWindow::StartSettling()
+{
+    if (settle.count() == 0 && window)
+        place.Settled(window->geometry());
+    else
+        settle_timer.start(settle);
+}
+
+bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!shown && settle.count() > 0 && window->windowHandle())
+            window->windowHandle()->installEventFilter(this);
+        break;
+    case QEvent::Expose:
+        // On screen: the window manager has framed and placed it by now, or
+        // is about to; its geometry counts once it has been still a while.
+        if (!shown && window->windowHandle()->isExposed()) {
+            shown = true;
+            StartSettling();
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (!place.IsSettled() && shown && settle.count() > 0)
+            settle_timer.start(settle);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+
+#include "app/placement.h"
+
+// Keeps one top-level window where the host can reach it, whatever screens
+// are plugged in, and tells where the host has it (see WindowPlace).
+class PlacedWindow : public QObject {
+public:
+    // `stored` is the file's place and size; `settle` how long the window's
+    // geometry must stay still after the program placed it before changes
+    // count as the host's (the window manager frames and shifts it first).
+    PlacedWindow(QWidget *window, const QRect &stored, Rescue rescue, std::chrono::milliseconds settle);
+
+    // Where the window is to be shown, on the screens there are now.
+    QRect Target() const;
+    // Puts the window on the screens there are now: back to its stored place
+    // when that can be reached again, or rescued when it cannot.
+    void FollowScreens();
+    // The place and size to store now.
+    QRect Current() const;
+    // Without a window manager (tests): nothing but the program and the host
+    // moves the window, so its geometry counts from the moment it is shown.
+    void SettleNow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void StartSettling();
+
+    QPointer<QWidget> window;
+    Rescue rescue;
+    std::chrono::milliseconds settle;
+    WindowPlace place;
+    QTimer settle_timer;
+    bool shown = false;
+};
+
+// The screens' rectangles now, and the primary screen's available area.
+std::vector<QRect> ScreenRects();
+QRect PrimaryArea();

@@ -1,0 +1,56 @@
+#include "app/placement.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int grab_height = 20;
+constexpr int grab_width = 100;
+
+}  // namespace
+
+bool Reachable(const QRect &window, const std::vector<QRect> &screens)
+{
+    const QRect top(window.x(), window.y(), window.width(), std::min(grab_height, window.height()));
+    const int needed = std::min(grab_width, window.width());
+    return std::any_of(screens.begin(), screens.end(), [&](const QRect &screen) {
+        const QRect piece = top & screen;
+        return !piece.isEmpty() && piece.width() >= needed;
+    });
+}
+
+QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, const QRect &primary,
+                     Rescue rescue)
+{
+    if (Reachable(stored, screens) || primary.isEmpty())
+        return stored;
+    QRect placed(QPoint(), stored.size());
+    if (rescue == Rescue::TopLeft) {
+        placed.moveTopLeft(primary.topLeft());
+    } else {
+        // Centred, but never with the title bar above or left of the screen.
+        placed.moveCenter(primary.center());
+        placed.moveTopLeft(QPoint(std::max(placed.x(), primary.x()), std::max(placed.y(), primary.y())));
+    }
+    return placed;
+}
+
+void WindowPlace::Ask(const QRect &where)
+{
+    asked = where;
+    settled = false;
+}
+
+void WindowPlace::Settled(const QRect &inside)
+{
+    reference = inside;
+    settled = true;
+}
+
+QRect WindowPlace::Current(const QRect &inside) const
+{
+    if (!settled || inside == reference)
+        return stored;
+    return {asked.topLeft() + (inside.topLeft() - reference.topLeft()),
+            asked.size() + (inside.size() - reference.size())};
+}

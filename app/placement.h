@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QRect>
+#include <vector>
+
+// Where the windows go, as pure rules over rectangles: which screens there
+// are comes in, where to show a window goes out.
+
+// True when some screen shows a piece of the window the host could grab: at
+// least 100 px (or the whole width, if narrower) of its top 20 px.
+bool Reachable(const QRect &window, const std::vector<QRect> &screens);
+
+// Where a window is put when its own place is on no screen: the configuration
+// window in the middle of the primary screen, the ticker at its top-left.
+enum class Rescue { Centre, TopLeft };
+
+// `stored` where a piece of it is on some screen, or else moved onto
+// `primary` (its available area) as `rescue` says, its size kept.
+QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, const QRect &primary,
+                     Rescue rescue);
+
+// The place of one window as the host arranged it, kept apart from where the
+// program had to put it and from how the window manager framed it. What is
+// stored is the place the host chose: the file's place, unless the host has
+// moved or resized the window since the program last put it somewhere; then
+// the place the program asked for plus how far the inside has moved, and the
+// size plus how much the inside has grown. Nothing depends on the frame, so a
+// window nobody touches is stored exactly as it was read, under every window
+// manager.
+class WindowPlace {
+public:
+    WindowPlace() = default;
+    explicit WindowPlace(const QRect &file) : stored(file), asked(file) {}
+
+    // The program puts the window at `where`; its inside settles later.
+    void Ask(const QRect &where);
+    // The inside as it is once the window manager has done with the request.
+    void Settled(const QRect &inside);
+    bool IsSettled() const { return settled; }
+    const QRect &Asked() const { return asked; }
+
+    // The place to store, given the inside now.
+    QRect Current(const QRect &inside) const;
+    // The host's place now becomes what the file will say, before the program
+    // puts the window somewhere else.
+    void Keep(const QRect &inside) { stored = Current(inside); }
+    const QRect &Stored() const { return stored; }
+
+private:
+    QRect stored;
+    QRect asked;
+    QRect reference;
+    bool settled = false;
+};

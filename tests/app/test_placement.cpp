@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/placement.h"
+
+namespace {
+
+const QRect laptop(0, 0, 1280, 1024);
+const QRect projector(1280, 0, 1024, 768);
+const QRect left_screen(-1920, 0, 1920, 1080);
+const QRect small_projector(1280, 0, 800, 600);
+
+struct Layout {
+    const char *what;
+    std::vector<QRect> screens;
+    QRect stored;
+    Rescue rescue;
+    QRect shown;
+};
+
+TEST(Placement, AWindowNoScreenShowsIsBroughtToThePrimaryScreen)
+{
+    const Layout layouts[] = {
+        {"on the projector", {laptop, projector}, {2000, 100, 550, 350}, Rescue::Centre, {2000, 100, 550, 350}},
+        {"projector missing", {laptop}, {2000, 100, 550, 350}, Rescue::Centre, {365, 337, 550, 350}},
+        {"ticker, projector missing", {laptop}, {1930, 0, 1280, 60}, Rescue::TopLeft, {0, 0, 1280, 60}},
+        {"smaller projector, still a piece to grab", {laptop, small_projector}, {1930, 10, 1280, 60}, Rescue::TopLeft,
+         {1930, 10, 1280, 60}},
+        {"smaller projector, all beyond it", {laptop, small_projector}, {2100, 10, 300, 60}, Rescue::TopLeft,
+         {0, 0, 300, 60}},
+        {"below the smaller projector", {laptop, small_projector}, {1400, 650, 400, 40}, Rescue::TopLeft,
+         {0, 0, 400, 40}},
+        {"screen on the left", {laptop, left_screen}, {-1500, 40, 550, 350}, Rescue::Centre, {-1500, 40, 550, 350}},
+        {"left screen missing", {laptop}, {-1500, 40, 550, 350}, Rescue::Centre, {365, 337, 550, 350}},
+        {"partly off the left edge", {laptop}, {-40, -10, 550, 350}, Rescue::Centre, {-40, -10, 550, 350}},
+        {"title bar above every screen", {laptop}, {100, -30, 550, 350}, Rescue::Centre, {365, 337, 550, 350}},
+        {"straddling two screens", {laptop, projector}, {1200, 200, 550, 350}, Rescue::Centre, {1200, 200, 550, 350}},
+        {"only 60 px of the bar on the laptop", {laptop}, {1220, 200, 550, 350}, Rescue::Centre, {365, 337, 550, 350}},
+        {"a narrow window needs only its width", {laptop}, {1220, 200, 60, 30}, Rescue::TopLeft, {1220, 200, 60, 30}},
+        {"wider than the primary screen", {laptop}, {3000, 0, 2000, 60}, Rescue::TopLeft, {0, 0, 2000, 60}},
+    };
+    for (const Layout &l : layouts)
+        EXPECT_EQ(PlaceOnScreens(l.stored, l.screens, l.screens.front(), l.rescue), l.shown) << l.what;
+}
+
+TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
+{
+    // Asked for 30,640; the window manager put the inside 5 px right and
+    // 24 px down inside its frame, then the host dragged it 100 px right.
+    WindowPlace place(QRect(30, 640, 600, 50));
+    place.Ask(QRect(30, 640, 600, 50));
+    EXPECT_EQ(place.Current(QRect(30, 640, 600, 50)), QRect(30, 640, 600, 50)) << "not yet settled";
+    place.Settled(QRect(35, 664, 600, 50));
+    EXPECT_EQ(place.Current(QRect(35, 664, 600, 50)), QRect(30, 640, 600, 50)) << "no frame arithmetic";
+    EXPECT_EQ(place.Current(QRect(135, 664, 640, 60)), QRect(130, 640, 640, 60)) << "the host's drag and resize";
+
+    // A window manager that pulls a window at x = -40 onto the screen.
+    WindowPlace pulled(QRect(-40, 100, 550, 350));
+    pulled.Ask(QRect(-40, 100, 550, 350));
+    pulled.Settled(QRect(0, 124, 550, 350));
+    EXPECT_EQ(pulled.Current(QRect(0, 124, 550, 350)), QRect(-40, 100, 550, 350));
+}
+
+TEST(WindowPlace, ARescuedWindowKeepsTheHostsLayoutUntilTheHostMovesIt)
+{
+    WindowPlace place(QRect(1930, 0, 1280, 60));
+    place.Ask(QRect(0, 0, 1280, 60));  // projector missing
+    place.Settled(QRect(0, 0, 1280, 60));
+    EXPECT_EQ(place.Current(QRect(0, 0, 1280, 60)), QRect(1930, 0, 1280, 60));
+    place.Keep(QRect(0, 0, 1280, 60));
+    EXPECT_EQ(place.Stored(), QRect(1930, 0, 1280, 60)) << "untouched: the layout stays";
+
+    place.Keep(QRect(0, 300, 1280, 60));  // the host drags it down
+    EXPECT_EQ(place.Stored(), QRect(0, 300, 1280, 60)) << "the host's new place becomes the layout";
+}
+
+}  // namespace
