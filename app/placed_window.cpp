@@ -1,5 +1,7 @@
 #include "app/placed_window.h"
 
+#include "app/inside_on_screen.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,7 +28,7 @@ PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rescue how, std
     settle_timer.setSingleShot(true);
     connect(&settle_timer, &QTimer::timeout, this, [this] {
         if (window)
-            place.Settled(window->geometry());
+            place.Settled(InsideOnScreen(window));
     });
     window->installEventFilter(this);
 }
@@ -38,15 +40,21 @@ QRect PlacedWindow::Target() const
 
 QRect PlacedWindow::Current() const
 {
-    return window ? place.Current(window->geometry()) : place.Stored();
+    return window ? place.Current(InsideOnScreen(window)) : place.Stored();
+}
+
+void PlacedWindow::ScreensChanging()
+{
+    if (!window || !shown)
+        return;
+    place.Ask(place.Asked());
+    StartSettling();
 }
 
 void PlacedWindow::FollowScreens()
 {
     if (!window || !shown)
         return;
-    if (place.IsSettled())
-        place.Keep(window->geometry());
     const QRect target = Target();
     if (target.topLeft() == place.Asked().topLeft())
         return;
@@ -58,13 +66,13 @@ void PlacedWindow::FollowScreens()
 void PlacedWindow::SettleNow()
 {
     shown = true;
-    place.Settled(window->geometry());
+    place.Settled(InsideOnScreen(window));
 }
 
 void PlacedWindow::StartSettling()
 {
     if (settle.count() == 0 && window)
-        place.Settled(window->geometry());
+        place.Settled(InsideOnScreen(window));
     else
         settle_timer.start(settle);
 }
@@ -86,7 +94,11 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (!place.IsSettled() && shown && settle.count() > 0)
+        // The host's moves are taken as they happen, so that a window the
+        // window manager moves later (a screen gone) does not lose them.
+        if (place.IsSettled())
+            place.Keep(InsideOnScreen(window));
+        else if (shown && settle.count() > 0)
             settle_timer.start(settle);
         break;
     default:

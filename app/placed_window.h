@@ -19,6 +19,10 @@ public:
 
     // Where the window is to be shown, on the screens there are now.
     QRect Target() const;
+    // The screens are changing: what moves the window until it is still again
+    // is the window manager's doing (it may pull windows off a screen that
+    // went), not the host's.
+    void ScreensChanging();
     // Puts the window on the screens there are now: back to its stored place
     // when that can be reached again, or rescued when it cannot.
     void FollowScreens();

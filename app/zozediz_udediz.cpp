@@ -166,18 +166,23 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     screens_timer.setSingleShot(true);
     screens_timer.setInterval(100);
     QObject::connect(&screens_timer, &QTimer::timeout, root, [this] { FollowScreens(); });
-    const auto watch = [this](QScreen *screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, root, [this] { screens_timer.start(); });
-        QObject::connect(screen, &QScreen::availableGeometryChanged, root, [this] { screens_timer.start(); });
+    const auto changing = [this] {
+        root_place->ScreensChanging();
+        cw_place->ScreensChanging();
+        screens_timer.start();
+    };
+    const auto watch = [this, changing](QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, root, changing);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, root, changing);
     };
     for (QScreen *screen : QGuiApplication::screens())
         watch(screen);
-    QObject::connect(qApp, &QGuiApplication::screenAdded, root, [this, watch](QScreen *screen) {
+    QObject::connect(qApp, &QGuiApplication::screenAdded, root, [watch, changing](QScreen *screen) {
         watch(screen);
-        screens_timer.start();
+        changing();
     });
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, root, [this] { screens_timer.start(); });
-    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, root, [this] { screens_timer.start(); });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, root, changing);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, root, changing);
 }
 
 void ZozedizUdediz::FollowScreens()

@@ -8,9 +8,9 @@ build_dir="$root_dir/build"
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libinih-dev libgtest-dev libbenchmark-dev
+  libinih-dev libxcb1-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  python3 xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  python3 xvfb openbox icewm metacity xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   desktop-file-utils dpkg-dev file lintian appstream man-db
 )
 

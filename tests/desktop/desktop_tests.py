@@ -16,7 +16,13 @@ import tempfile
 import time
 import unittest
 
-TOOLS = ["Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "import"]
+TOOLS = ["Xvfb", "openbox", "icewm", "metacity", "xdotool", "wmctrl", "xprop", "xwininfo", "xrandr", "import"]
+# The window manager of this run: TICKER_WM, openbox unless set.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "icewm": ["icewm"],
+    "metacity": ["metacity", "--replace"],
+}
 CONFIG_TITLE = "Video Ticker Configuration"
 TICKER_TITLE = "Video Ticker"
 WELCOME = (b"Welcome To The Karaoke Held Here Every Day At This Time.\n"
@@ -42,13 +48,14 @@ def wait_for(predicate, timeout=10.0, what="condition"):
 
 
 class Desktop:
-    """An Xvfb server of its own with openbox managing it."""
+    """An Xvfb server of its own with a window manager (openbox unless told)."""
 
-    def __init__(self, width=1600, height=1000):
+    def __init__(self, width=1600, height=1000, wm=None, noreset=False):
         read_end, write_end = os.pipe()
+        # -noreset keeps RandR monitors when the last client goes.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"], pass_fds=[write_end],
+             "-nolisten", "tcp"] + (["-noreset"] if noreset else []), pass_fds=[write_end],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -60,7 +67,8 @@ class Desktop:
         os.close(read_end)
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb")
         self.env.pop("QT_SCALE_FACTOR", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+        self.wm_name = wm or os.environ.get("TICKER_WM", "openbox")
+        self.wm = subprocess.Popen(WINDOW_MANAGERS[self.wm_name], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                  what="the window manager")
@@ -505,6 +513,115 @@ class Following(DesktopCase):
         self.assertIsNone(self.desktop.find("Ticker.txt changed"))
         self.assertEqual(run.read("Ticker.txt"), b"Ann and Bob")
         self.assertEqual(run.close(), 0)
+
+
+class Places(DesktopCase):
+    """Places and sizes under the window manager of TICKER_WM: what the host
+    did not touch is stored exactly as read, what the host moved comes back."""
+
+    def inside(self, window):
+        i = self.desktop.info(window)
+        return i["x"], i["y"], i["w"], i["h"]
+
+    def test_three_round_trips_give_identical_files(self):
+        layouts = [ini(x=300, y=200, tx=30, ty=640, tw=600, th=50),
+                   ini(x=-40, y=-10, tx=-25, ty=300, tw=500, th=40),
+                   ini(x=120, y=90, tx=30, ty=640, tw=600, th=50, tf="OFF"),
+                   ini(x=-30, y=500, tx=-60, ty=-5, tw=400, th=40, tf="OFF")]
+        for layout in layouts:
+            folder = None
+            for _ in range(3):
+                run = self.start(files=None if folder else {"Ticker.ini": layout}, folder=folder)
+                folder = run.folder
+                self.assertEqual(run.close(), 0)
+                self.assertEqual(run.read("Ticker.ini"), layout, self.desktop.wm_name)
+        # The flag OFF really leaves the window manager out.
+        run = self.start(files={"Ticker.ini": layouts[2]})
+        self.assertEqual(self.inside(run.ticker), (30, 640, 600, 50))
+
+    def test_a_moved_window_comes_back_where_the_host_left_it(self):
+        run = self.start(files={"Ticker.ini": ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)})
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,420,260,-1,-1")
+        self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-e", "0,60,500,700,60")
+        time.sleep(0.8)
+        config, ticker = self.inside(run.config), self.inside(run.ticker)
+        self.assertNotEqual(config[:2], self.inside(self.start().config)[:2], "it moved")
+        self.assertEqual(ticker[2:], (700, 60))
+        self.assertEqual(run.close(), 0)
+        moved = run.read("Ticker.ini")
+        self.assertIn(b"ticker width = 700\nticker height = 60\n", moved)
+
+        for _ in range(2):
+            again = self.start(folder=run.folder)
+            self.assertEqual(self.inside(again.config), config, "the configuration window is back")
+            self.assertEqual(self.inside(again.ticker), ticker, "the ticker is back")
+            self.assertEqual(again.close(), 0)
+            self.assertEqual(again.read("Ticker.ini"), moved, "no drift")
+
+    def test_the_configuration_window_keeps_its_size(self):
+        run = self.start()
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,-1,-1,700,500")
+        wait_for(lambda: self.inside(run.config)[2:] == (550, 350), what="the fixed size back")
+        time.sleep(0.5)
+        self.assertEqual(self.inside(run.config)[2:], (550, 350))
+        self.assertEqual(run.close(), 0)
+
+
+class Screens(DesktopCase):
+    """A laptop and a projector as two RandR monitors on one Xvfb."""
+
+    LAPTOP = ["--setmonitor", "LAPTOP", "1280/340x1024/270+0+0", "screen"]
+    PROJECTOR = ["--setmonitor", "PROJ", "1024/270x768/200+1280+0", "none"]
+    AWAY = ini(x=2000, y=100, tx=1930, ty=10, tw=1280, th=60, tf="OFF")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(width=2304, height=1024, noreset=True)
+        cls.desktop.x("xrandr", *cls.LAPTOP)
+
+    def projector(self, plugged):
+        self.desktop.x("xrandr", *(self.PROJECTOR if plugged else ["--delmonitor", "PROJ"]))
+        time.sleep(0.5)
+
+    def setUp(self):
+        self.projector(False)
+
+    def place(self, window):
+        frame = self.desktop.info(self.desktop.frame(window))
+        return frame["x"], frame["y"]
+
+    def test_missing_projector_at_start_brings_both_windows_to_the_laptop(self):
+        run = self.start(files={"Ticker.ini": self.AWAY})
+        x, y = self.place(run.config)
+        self.assertTrue(0 <= x and x + 550 <= 1280 and 0 <= y < 1024, (x, y))
+        self.assertEqual(self.place(run.ticker), (0, 0))
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), self.AWAY, "the layout is kept for the projector")
+
+    def test_unplugging_and_replugging_moves_the_ticker_off_and_back(self):
+        self.projector(True)
+        run = self.start(files={"Ticker.ini": self.AWAY})
+        self.assertEqual(self.place(run.ticker), (1930, 10))
+        self.projector(False)
+        wait_for(lambda: self.place(run.ticker) == (0, 0), what="the ticker on the laptop")
+        self.projector(True)
+        wait_for(lambda: self.place(run.ticker) == (1930, 10), what="the ticker back on the projector")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), self.AWAY)
+
+    def test_a_move_after_a_rescue_is_stored(self):
+        run = self.start(files={"Ticker.ini": self.AWAY})
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,200,150,-1,-1")
+        time.sleep(0.8)
+        moved = self.place(run.config)
+        self.assertEqual(run.close(), 0)
+        stored = run.read("Ticker.ini")
+        self.assertNotIn(b"windowpos x = 2000\n", stored)
+        self.assertIn(b"tickerpos x = 1930\n", stored, "the untouched ticker keeps its layout")
+        again = self.start(folder=run.folder)
+        self.assertEqual(self.place(again.config), moved)
+        self.assertEqual(again.close(), 0)
+        self.assertEqual(again.read("Ticker.ini"), stored)
 
 
 def main():
