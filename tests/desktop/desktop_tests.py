@@ -6,6 +6,7 @@ Usage: desktop_tests.py [unittest names...]. LENTAVO and PRESTAVO name the
 programs, SHOTS_DIR where screenshots go. Exits 77 (skipped) where no X server
 can be started, unless CI=true.
 """
+import hashlib
 import os
 import re
 import shutil
@@ -35,6 +36,11 @@ def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON"):
     return (f"[Settings]\nwindowpos x = {x}\nwindowpos y = {y}\ntickerpos x = {tx}\n"
             f"tickerpos y = {ty}\nticker width = {tw}\nticker height = {th}\n"
             f"ticker frame = {tf}\n\n").encode()
+
+
+def instance_key(folder):
+    """The name of a folder's lock and socket in the temporary folder."""
+    return "video-ticker-" + hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:24]
 
 
 def wait_for(predicate, timeout=10.0, what="condition"):
@@ -187,6 +193,18 @@ class Run:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.forget_instance()
+
+    def forget_instance(self):
+        """A killed program leaves its lock and socket behind (the next start in
+        the folder takes them over); a test run leaves nothing."""
+        key = instance_key(self.folder)
+        if self.process.poll() is not None:
+            for leftover in (key, key + ".lock"):
+                try:
+                    os.remove(os.path.join(tempfile.gettempdir(), leftover))
+                except FileNotFoundError:
+                    pass
 
 
 class DesktopCase(unittest.TestCase):
@@ -467,6 +485,8 @@ class Saving(DesktopCase):
             desktop.stop()
         run.process.wait(10)
         self.assertEqual(run.read("Ticker.txt"), b"Dave")
+        lock = os.path.join(tempfile.gettempdir(), instance_key(run.folder) + ".lock")
+        self.assertTrue(os.path.exists(lock), "the tests clean up the lock the program really uses")
 
 
 class Following(DesktopCase):
