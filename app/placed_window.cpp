@@ -96,9 +96,11 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
-        if (place.IsSettled())
+        if (place.IsSettled()) {
             place.Keep(InsideOnScreen(window));
-        else if (shown && settle.count() > 0)
+            if (on_host_change)
+                on_host_change();
+        } else if (shown && settle.count() > 0)
             settle_timer.start(settle);
         break;
     default:

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 #include "app/placement.h"
 
@@ -28,6 +29,8 @@ public:
     void FollowScreens();
     // The place and size to store now.
     QRect Current() const;
+    // Called when the host has moved or resized the window.
+    void OnHostChange(std::function<void()> handler) { on_host_change = std::move(handler); }
     // Without a window manager (tests): nothing but the program and the host
     // moves the window, so its geometry counts from the moment it is shown.
     void SettleNow();
@@ -44,6 +47,7 @@ private:
     WindowPlace place;
     QTimer settle_timer;
     bool shown = false;
+    std::function<void()> on_host_change;
 };
 
 // The screens' rectangles now, and the primary screen's available area.

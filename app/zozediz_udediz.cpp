@@ -5,17 +5,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QScreen>
-#include <QSessionManager>
-#include <QTextCursor>
-#include <algorithm>
-#include <cstdio>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/end_signals.h"
 #include "app/follow_rule.h"
@@ -34,23 +34,6 @@ void ConfigWindow::closeEvent(QCloseEvent *event)
 }
 
 namespace {
-
-// Forwards moves and resizes of the watched windows.
-class ChangeWatch : public QObject {
-public:
-    explicit ChangeWatch(std::function<void()> handler) : on_change(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            on_change();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> on_change;
-};
 
 void Complain(const QString &file, const QString &reason)
 {
@@ -99,7 +82,6 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
 
 ZozedizUdediz::~ZozedizUdediz()
 {
-    change_watch.reset();
     delete root;
 }
 
@@ -201,9 +183,8 @@ void ZozedizUdediz::WatchForChanges()
     save_timer.setSingleShot(true);
     QObject::connect(&save_timer, &QTimer::timeout, root, [this] { AutoSave(); });
     QObject::connect(te, &QPlainTextEdit::textChanged, root, [this] { Changed(); });
-    change_watch = std::make_unique<ChangeWatch>([this] { Changed(); });
-    root->installEventFilter(change_watch.get());
-    cw->installEventFilter(change_watch.get());
+    root_place->OnHostChange([this] { Changed(); });
+    cw_place->OnHostChange([this] { Changed(); });
 
     // Another program may feed the message file. A rename onto it (the
     // usual atomic save) ends the file's watch, so the folder is watched too.

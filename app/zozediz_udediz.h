@@ -116,7 +116,6 @@ private:
     SaveSchedule schedule;
     QTimer save_timer;
     std::unique_ptr<BackgroundSaver> saver;
-    std::unique_ptr<QObject> change_watch;
     std::unique_ptr<EndSignals> end_signals;
     std::unique_ptr<PlacedWindow> root_place;
     std::unique_ptr<PlacedWindow> cw_place;
