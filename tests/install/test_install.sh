@@ -28,11 +28,11 @@ share/icons/hicolor/scalable/apps/video-ticker.svg
 share/man/man1/lentavo.1.gz
 share/man/man1/prestavo.1.gz
 share/man/man1/video-ticker.1.gz
-share/metainfo/org.example.VideoTicker.metainfo.xml"
+share/metainfo/org.example.videoticker.metainfo.xml"
 actual=$(cd "$work/prefix" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$actual"
 desktop-file-validate "$work/prefix"/share/applications/*.desktop || fail "desktop entries"
-metainfo="$work/prefix/share/metainfo/org.example.VideoTicker.metainfo.xml"
+metainfo="$work/prefix/share/metainfo/org.example.videoticker.metainfo.xml"
 validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "AppStream: $validation"
 ! grep -qE '^[EW]:' <<<"$validation" || fail "AppStream: $validation"
 for page in "$work"/prefix/share/man/man1/*.1.gz; do
