@@ -345,7 +345,9 @@ void ZozedizUdediz::EndWithoutBox()
     save_timer.stop();
     saver->Wait();
     exit_status = SaveBothQuietly() ? 0 : 1;
-    root->deleteLater();
+    // Ends every event loop, a box's too, so that nothing is deleted under an
+    // open box; the windows go with this object.
+    QCoreApplication::exit(exit_status);
 }
 
 void ZozedizUdediz::Setup()

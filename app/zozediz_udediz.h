@@ -70,7 +70,7 @@ public:
     // editor follows another program's change, or the host chooses.
     void FollowMessageFile();
     // The system asks the program to end (a signal): both files written, no
-    // box, and the program ends; the exit status tells whether both worked.
+    // box, and the event loop ends; the exit status tells whether both worked.
     void EndWithoutBox();
 
     int exit_status = 0;

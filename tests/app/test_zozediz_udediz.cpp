@@ -384,8 +384,10 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     EXPECT_NE(complaint.find("\"Ticker.ini\""), std::string::npos) << complaint;
     EXPECT_EQ(gui->exit_status, 1);
     EXPECT_TRUE(boxes.empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(gui->root.isNull());
+    // It ended the event loops; an application loop run to its end lets the
+    // tests after this one run theirs again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // Runs the event loop until `done` or the time is up.
