@@ -94,6 +94,8 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
+        if (watched != window)
+            break;  // the same move, as its QWindow saw it
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
         if (place.IsSettled()) {

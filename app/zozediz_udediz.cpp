@@ -94,7 +94,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     root->setWindowTitle(QStringLiteral("Video Ticker Configuration"));
     root->setFixedSize(550, 350);
     // Each window where the file says, unless no screen would show it.
-    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), Rescue::Centre, settle);
+    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), Rescue::Centre,
+                                                settle);
     root->move(root_place->Target().topLeft());
 
     top_frame = new QWidget(root);
@@ -143,7 +144,11 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     }
     te->setFocus();
     WatchForChanges();
+    WatchScreens();
+}
 
+void ZozedizUdediz::WatchScreens()
+{
     // A projector unplugged or plugged back: several changes come at once.
     screens_timer.setSingleShot(true);
     screens_timer.setInterval(100);

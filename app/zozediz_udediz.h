@@ -89,6 +89,7 @@ private:
     void StartUp(int scroll_step, std::chrono::milliseconds settle);
     void FollowScreens();
     void WatchForChanges();
+    void WatchScreens();
     // Writes both files now, each tried even if the other fails; true when
     // both worked. Failures go to standard error.
     bool SaveBothQuietly();
