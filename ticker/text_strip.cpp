@@ -37,10 +37,6 @@ bool IsExplicit(QChar::Direction d)
     }
 }
 
-// Where the line can be cut into pieces laid out on their own without
-// changing a glyph: between two left-to-right stretches of the paragraph,
-// whose order the bidirectional algorithm never changes. Ends with the text's
-// length.
 // QChar::direction, looked up once for the usual letters.
 QChar::Direction DirectionOf(QChar c)
 {
@@ -65,6 +61,10 @@ bool MayHaveRightToLeft(const QString &text)
     });
 }
 
+// Where the line can be cut into pieces laid out on their own without
+// changing a glyph: between two left-to-right stretches of the paragraph,
+// whose order the bidirectional algorithm never changes. Ends with the text's
+// length.
 std::vector<qsizetype> PieceEnds(const QString &text)
 {
     const bool bidi = MayHaveRightToLeft(text);
@@ -86,10 +86,9 @@ std::vector<qsizetype> PieceEnds(const QString &text)
     while ((pos = graphemes.toNextBoundary()) != -1 && pos < text.size()) {
         for (; bidi && scanned < pos; ++scanned) {
             const QChar::Direction d = DirectionOf(text[scanned]);
-            if (IsStrong(d))
+            // Embeddings and isolates: no cut from here on.
+            if (IsStrong(d) || IsExplicit(d))
                 before = d;
-            else if (IsExplicit(d))
-                before = d;  // embeddings and isolates: no cut from here on
         }
         if (IsExplicit(before))
             break;
