@@ -178,7 +178,9 @@ class Run:
         self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE, pid), what="the ticker")
         wait_for(lambda: desktop.info(self.config)["viewable"] and desktop.info(self.ticker)["viewable"],
                  what="both windows on screen")
-        time.sleep(0.3)  # let the window manager settle its frames
+        # The window manager frames and places the windows, and the program
+        # takes a quarter of a second of stillness as the end of that.
+        time.sleep(0.8)
 
     def read(self, name):
         with open(os.path.join(self.folder, name), "rb") as f:
