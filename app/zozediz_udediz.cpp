@@ -35,6 +35,12 @@ void ConfigWindow::closeEvent(QCloseEvent *event)
 
 namespace {
 
+// The message file's bytes for an editor whose full text is `full_text`.
+QByteArray AsWritten(const QString &full_text)
+{
+    return EncodeMessage(TrimTrailingNewlines(full_text));
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(file, reason)));
@@ -129,9 +135,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     button_row->addWidget(apply_button);
 
     const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
-    cw = new TickerWindow(root, PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft),
-                          settings.tf != QStringLiteral("OFF"), scroll_step);
+    cw = new TickerWindow(root, ticker_stored, settings.tf != QStringLiteral("OFF"), scroll_step);
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
+    cw->move(cw_place->Target().topLeft());
 
     Apply();
     cw->BackgroundTask();
@@ -220,10 +226,10 @@ void ZozedizUdediz::FollowMessageFile()
     MessageOnDisk disk{MessageOnDisk::Missing, {}};
     std::optional<QString> text;
     if (QFileInfo::exists(message_file_name)) {
-        text = QFileInfo(message_file_name).isFile() ? LoadMessage() : std::nullopt;
+        text = LoadMessage();
         disk.kind = text ? MessageOnDisk::Read : MessageOnDisk::Unreadable;
         if (text)
-            disk.text = EncodeMessage(TrimTrailingNewlines(*text + u'\n'));
+            disk.text = AsWritten(*text + u'\n');  // as if the editor held it
     }
     switch (NextFollowStep(disk, saved_message, MessageBytes())) {
     case FollowStep::Nothing:
@@ -292,7 +298,7 @@ void ZozedizUdediz::Changed()
 
 QByteArray ZozedizUdediz::MessageBytes() const
 {
-    return EncodeMessage(TrimTrailingNewlines(EditorFullText(te)));
+    return AsWritten(EditorFullText(te));
 }
 
 QByteArray ZozedizUdediz::SettingsBytes() const
