@@ -110,3 +110,34 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+ScreensWatch::ScreensWatch(std::vector<PlacedWindow *> placed, QObject *parent)
+    : QObject(parent), windows(std::move(placed))
+{
+    // Several changes come at once; the windows follow when they are over.
+    still.setSingleShot(true);
+    still.setInterval(100);
+    connect(&still, &QTimer::timeout, this, [this] {
+        for (PlacedWindow *window : windows)
+            window->FollowScreens();
+    });
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &ScreensWatch::Changing);
+        connect(screen, &QScreen::availableGeometryChanged, this, &ScreensWatch::Changing);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        Changing();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &ScreensWatch::Changing);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &ScreensWatch::Changing);
+}
+
+void ScreensWatch::Changing()
+{
+    for (PlacedWindow *window : windows)
+        window->ScreensChanging();
+    still.start();
+}

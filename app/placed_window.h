@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "app/placement.h"
 
@@ -48,6 +49,19 @@ private:
     QTimer settle_timer;
     bool shown = false;
     std::function<void()> on_host_change;
+};
+
+// Follows screens coming and going (a projector unplugged or plugged back)
+// for the placed windows, which must outlive it.
+class ScreensWatch : public QObject {
+public:
+    explicit ScreensWatch(std::vector<PlacedWindow *> windows, QObject *parent = nullptr);
+
+private:
+    void Changing();
+
+    std::vector<PlacedWindow *> windows;
+    QTimer still;
 };
 
 // The screens' rectangles now, and the primary screen's available area.

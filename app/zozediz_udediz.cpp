@@ -1,67 +1,18 @@
 #include "app/zozediz_udediz.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QSessionManager>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cstdio>
 
-#include "app/end_signals.h"
-#include "app/follow_rule.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
-
-void ConfigWindow::closeEvent(QCloseEvent *event)
-{
-    // The application decides whether and when the window goes.
-    event->ignore();
-    on_close();
-}
-
-namespace {
-
-// The message file's bytes for an editor whose full text is `full_text`.
-QByteArray AsWritten(const QString &full_text)
-{
-    return EncodeMessage(TrimTrailingNewlines(full_text));
-}
-
-void Complain(const QString &file, const QString &reason)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(file, reason)));
-}
-
-}  // namespace
-
-void ConfigWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (size() != minimumSize() && minimumSize() == maximumSize())
-        QTimer::singleShot(0, this, [this] { resize(minimumSize()); });
-}
-
-void ConfigWindow::ComeForward()
-{
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
-}
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
 {
@@ -71,14 +22,9 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(root, &QObject::destroyed, qApp, [this] { QCoreApplication::exit(exit_status); });
-    end_signals = std::make_unique<EndSignals>([this] { EndWithoutBox(); });
-    // The end of the desktop session, and on Windows shutdown and logoff.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, root, [this](QSessionManager &) {
-        saver->Wait();
-        SaveBothQuietly();
-    });
-    QApplication::exec();
+    QObject::connect(root, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
+    files->EndOnRequest();
+    exit_status = QApplication::exec();
 }
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
@@ -149,221 +95,24 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
         cw_place->SettleNow();
     }
     te->setFocus();
-    WatchForChanges();
-    WatchScreens();
-}
 
-void ZozedizUdediz::WatchScreens()
-{
-    // A projector unplugged or plugged back: several changes come at once.
-    screens_timer.setSingleShot(true);
-    screens_timer.setInterval(100);
-    QObject::connect(&screens_timer, &QTimer::timeout, root, [this] { FollowScreens(); });
-    const auto changing = [this] {
-        root_place->ScreensChanging();
-        cw_place->ScreensChanging();
-        screens_timer.start();
-    };
-    const auto watch = [this, changing](QScreen *screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, root, changing);
-        QObject::connect(screen, &QScreen::availableGeometryChanged, root, changing);
-    };
-    for (QScreen *screen : QGuiApplication::screens())
-        watch(screen);
-    QObject::connect(qApp, &QGuiApplication::screenAdded, root, [watch, changing](QScreen *screen) {
-        watch(screen);
-        changing();
-    });
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, root, changing);
-    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, root, changing);
-}
-
-void ZozedizUdediz::FollowScreens()
-{
-    root_place->FollowScreens();
-    cw_place->FollowScreens();
-}
-
-void ZozedizUdediz::WatchForChanges()
-{
-    // What the start-up shows is what the files hold; only what changes
-    // from here on is saved.
-    disk_message = saved_message = MessageBytes();
-    disk_settings = SettingsBytes();
-    saver = std::make_unique<BackgroundSaver>();
-    save_timer.setSingleShot(true);
-    QObject::connect(&save_timer, &QTimer::timeout, root, [this] { AutoSave(); });
-    QObject::connect(te, &QPlainTextEdit::textChanged, root, [this] { Changed(); });
-    root_place->OnHostChange([this] { Changed(); });
-    cw_place->OnHostChange([this] { Changed(); });
-
-    // Another program may feed the message file. A rename onto it (the
-    // usual atomic save) ends the file's watch, so the folder is watched too.
-    watcher = new QFileSystemWatcher(root);
-    watcher->addPath(QDir::currentPath());
-    if (QFileInfo::exists(message_file_name))
-        watcher->addPath(QFileInfo(message_file_name).absoluteFilePath());
-    still_timer.setSingleShot(true);
-    // A writer half-way through is given time to finish.
-    still_timer.setInterval(300);
-    QObject::connect(&still_timer, &QTimer::timeout, root, [this] { FollowMessageFile(); });
-    const auto on_disk_change = [this] {
-        const QString file = QFileInfo(message_file_name).absoluteFilePath();
-        if (!watcher->files().contains(file) && QFileInfo::exists(file))
-            watcher->addPath(file);
-        still_timer.start();
-    };
-    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, root, on_disk_change);
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, root, on_disk_change);
-}
-
-void ZozedizUdediz::FollowMessageFile()
-{
-    if (asking)
-        return;
-    // The program's own saves are known before the file is looked at.
-    WaitForSaves();
-    MessageOnDisk disk{MessageOnDisk::Missing, {}};
-    std::optional<QString> text;
-    if (QFileInfo::exists(message_file_name)) {
-        text = LoadMessage();
-        disk.kind = text ? MessageOnDisk::Read : MessageOnDisk::Unreadable;
-        if (text)
-            disk.text = AsWritten(*text + u'\n');  // as if the editor held it
-    }
-    switch (NextFollowStep(disk, saved_message, MessageBytes())) {
-    case FollowStep::Nothing:
-        return;
-    case FollowStep::Forget:
-        disk_message.reset();
-        return;
-    case FollowStep::Take:
-        TakeMessage(*text, disk.text);
-        return;
-    case FollowStep::Ask:
-        break;
-    }
-    asking = true;
-    const auto answer = Ask(root, {QMessageBox::Question, QStringLiteral("Ticker.txt changed"),
-                                   QStringLiteral("Another program changed \"%1\", and the editor holds "
-                                                  "changes that are not saved yet.\n\n"
-                                                  "Save keeps the editor's text and saves it over the file.\n"
-                                                  "Discard takes the file's text instead.")
-                                       .arg(message_file_name),
-                                   QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save});
-    asking = false;
-    // The file may have changed again while the box was open.
-    still_timer.start();
-    if (answer == QMessageBox::Discard) {
-        TakeMessage(*text, disk.text);
-        return;
-    }
-    disk_message = saved_message = disk.text;
-    AutoSave();
-}
-
-void ZozedizUdediz::TakeMessage(const QString &text, const QByteArray &as_written)
-{
-    if (MessageBytes() != as_written) {
-        // Only the part that differs is replaced: a long list with a line or
-        // two changed costs the editor little, and the view stays where it was.
-        const QString old = EditorFullText(te).chopped(1);
-        const qsizetype shorter = std::min(old.size(), text.size());
-        qsizetype head = 0;
-        while (head < shorter && old[head] == text[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
-            ++tail;
-        // Never between the halves of a surrogate pair.
-        if (head > 0 && old[head - 1].isHighSurrogate())
-            --head;
-        if (tail > 0 && old[old.size() - tail].isLowSurrogate())
-            --tail;
-        QTextCursor cursor(te->document());
-        cursor.setPosition(int(head));
-        cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
-        cursor.insertText(text.mid(head, text.size() - head - tail));
-        Apply();
-    }
-    disk_message = saved_message = as_written;
-}
-
-void ZozedizUdediz::Changed()
-{
-    const auto now = SaveSchedule::Clock::now();
-    schedule.Changed(now);
-    save_timer.start(*schedule.DueIn(now));
-}
-
-QByteArray ZozedizUdediz::MessageBytes() const
-{
-    return AsWritten(EditorFullText(te));
-}
-
-QByteArray ZozedizUdediz::SettingsBytes() const
-{
-    return EncodeSettings(CurrentSettings());
-}
-
-void ZozedizUdediz::AutoSave()
-{
-    schedule.Saved();
-    std::vector<FileWrite> files;
-    if (const QByteArray message = MessageBytes(); message != disk_message)
-        files.push_back({message_file_name, message});
-    if (const QByteArray settings = SettingsBytes(); settings != disk_settings)
-        files.push_back({settings_file_name, settings});
-    if (files.empty())
-        return;
-    saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
-        for (const FileWrite &file : outcome.written) {
-            if (file.path == message_file_name)
-                disk_message = saved_message = file.bytes;
-            else
-                disk_settings = file.bytes;
-        }
-        // Tried again at the next change.
-        if (outcome.failed_path)
-            Complain(*outcome.failed_path, outcome.reason);
-    });
-}
-
-void ZozedizUdediz::WaitForSaves()
-{
-    saver->Wait();
-    QCoreApplication::sendPostedEvents(saver.get());
-}
-
-bool ZozedizUdediz::SaveBothQuietly()
-{
-    bool ok = true;
-    if (const auto error = SaveMessage(TrimTrailingNewlines(EditorFullText(te)))) {
-        Complain(message_file_name, *error);
-        ok = false;
-    }
-    if (const auto error = SaveSettings(CurrentSettings())) {
-        Complain(settings_file_name, *error);
-        ok = false;
-    }
-    return ok;
-}
-
-void ZozedizUdediz::EndWithoutBox()
-{
-    if (!root)
-        return;
-    save_timer.stop();
-    saver->Wait();
-    exit_status = SaveBothQuietly() ? 0 : 1;
-    // Ends every event loop, a box's too, so that nothing is deleted under an
-    // open box; the windows go with this object.
-    QCoreApplication::exit(exit_status);
+    // The message's way to the disk and back: the editor's text goes to the
+    // files, a text another program wrote comes back into the editor, and
+    // from there to the ticker as after Apply.
+    files = new KeptFiles(root, {[this] { return EditorFullText(te); }, [this] { return CurrentSettings(); },
+                                 [this](const QString &text) {
+                                     ReplaceEditorText(te, text);
+                                     Apply();
+                                 }});
+    QObject::connect(te, &QPlainTextEdit::textChanged, files, &KeptFiles::Changed);
+    root_place->OnHostChange([this] { files->Changed(); });
+    cw_place->OnHostChange([this] { files->Changed(); });
+    screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
 }
 
 void ZozedizUdediz::Setup()
 {
-    Changed();
+    files->Changed();
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");
@@ -378,20 +127,13 @@ void ZozedizUdediz::Setup()
 void ZozedizUdediz::Apply()
 {
     cw->SetPending(StringClean(EditorFullText(te)));
-    if (saver)
-        Changed();
+    if (files)
+        files->Changed();
 }
 
 void ZozedizUdediz::OnClosing()
 {
-    // An outside change not yet looked at is not overwritten unseen.
-    if (still_timer.isActive()) {
-        still_timer.stop();
-        FollowMessageFile();
-    }
-    // No automatic save may write behind the close's back.
-    save_timer.stop();
-    saver->Wait();
+    files->BeforeClose();
     if (!SavedOrGivenUp(SaveMessage(TrimTrailingNewlines(EditorFullText(te))), QStringLiteral("message"),
                         message_file_name))
         return;
@@ -421,15 +163,4 @@ bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QS
     return Ask(root, {QMessageBox::Warning, QStringLiteral("Save failed"), text,
                       QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel})
         == QMessageBox::Discard;
-}
-
-QString EditorFullText(const QPlainTextEdit *editor)
-{
-    // toPlainText() would turn non-breaking spaces into plain ones.
-    QString text = editor->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text + u'\n';
 }

@@ -185,7 +185,7 @@ void BM_LongestTickGap(benchmark::State &state)
                     return;
                 QElapsedTimer call;
                 call.start();
-                gui.AutoSave();
+                gui.files->AutoSave();
                 longest_save_call = std::max(longest_save_call, call.nsecsElapsed());
             });
             if (typing)
@@ -204,7 +204,7 @@ void BM_LongestTickGap(benchmark::State &state)
             QEventLoop loop;
             QTimer::singleShot(5000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
-            gui.WaitForSaves();
+            gui.files->WaitForSaves();
             state.SetIterationTime(clock.nsecsElapsed() / 1e9);
             state.counters["longest_gap_ms"] = longest / 1e6;
             state.counters["saves"] = edits;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/message_boxes.h"
+#include "folder_helpers.h"
 #include "app/zozediz_udediz.h"
 #include "ticker/ticker_window.h"
 
@@ -25,23 +26,12 @@ namespace {
 
 // Runs the program's start-up, without its event loop, in a scratch working
 // directory, and answers its boxes.
-class Program : public ::testing::Test {
+class Program : public InScratchFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previous_dir = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        AnswerBoxesWith([this](const BoxRequest &request) {
-            boxes.push_back(request);
-            return answer;
-        });
-    }
     void TearDown() override
     {
         gui.reset();
-        AnswerBoxesWith({});
-        QDir::setCurrent(previous_dir);
+        InScratchFolder::TearDown();
     }
 
     void Start() { gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{}); }
@@ -54,11 +44,7 @@ protected:
         return gui->root.isNull();
     }
 
-    QTemporaryDir dir;
-    QString previous_dir;
     std::unique_ptr<ZozedizUdediz> gui;
-    std::vector<BoxRequest> boxes;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
 };
 
 class App : public Program {
@@ -170,19 +156,6 @@ TEST_F(App, TheTickerRefusesToCloseButClosingTheConfigurationWindowEndsAll)
 
     EXPECT_TRUE(Close());
     EXPECT_TRUE(ticker.isNull());
-}
-
-QByteArray ReadFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 const QByteArray welcome_file =
@@ -331,20 +304,20 @@ TEST_F(Program, SavesOnlyWhatChangedAndStartingWritesNothing)
     WriteFile("Ticker.txt", "A\r\nB\r\n");  // another program's line ends
     Start();
     gui->root->move(100, 100);  // where it already is
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.txt"), "A\r\nB\r\n") << "no change, no write";
     EXPECT_FALSE(QFileInfo::exists("Ticker.ini"));
 
     gui->root->move(250, 260);
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.txt"), "A\r\nB\r\n") << "only the settings changed";
     EXPECT_TRUE(ReadFile("Ticker.ini").startsWith("[Settings]\nwindowpos x = 250\nwindowpos y = 260\n"));
 
     Type("Ann\nBob\n");
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann\nBob");
     EXPECT_TRUE(boxes.empty());
 }
@@ -356,8 +329,8 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     Type("Ann");
     gui->root->move(250, 260);
     testing::internal::CaptureStderr();
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_NE(complaint.find("\"Ticker.txt\""), std::string::npos) << complaint;
     EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
@@ -366,8 +339,8 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
 
     ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     Type("Ann and Bob");
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann and Bob");
     EXPECT_TRUE(ReadFile("Ticker.ini").startsWith("[Settings]\nwindowpos x = 250\n"));
 }
@@ -378,38 +351,16 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     Start();
     Type("Ann");
     testing::internal::CaptureStderr();
-    gui->EndWithoutBox();
+    gui->files->EndWithoutBox();
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
     EXPECT_NE(complaint.find("\"Ticker.ini\""), std::string::npos) << complaint;
-    EXPECT_EQ(gui->exit_status, 1);
+    EXPECT_EQ(gui->files->exit_status, 1);
     EXPECT_TRUE(boxes.empty());
     // It ended the event loops; an application loop run to its end lets the
     // tests after this one run theirs again.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
-}
-
-// Runs the event loop until `done` or the time is up.
-bool SpinUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-// As editors and scripts save: a new file renamed onto the old one.
-void ReplaceFile(const QString &name, const QByteArray &bytes)
-{
-    QSaveFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    ASSERT_TRUE(file.commit());
 }
 
 TEST_F(Program, TheEditorFollowsAnotherProgramsChangesOfTheMessageFile)
@@ -428,8 +379,8 @@ TEST_F(Program, TheEditorFollowsAnotherProgramsChangesOfTheMessageFile)
     SpinUntil([] { return false; }, 600);
     EXPECT_EQ(gui->te->toPlainText(), "Dave");
     gui->root->move(300, 300);  // the next save writes the message again
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_TRUE(boxes.empty());
 }
@@ -438,8 +389,8 @@ TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
 {
     Start();
     Type("Ann");
-    gui->AutoSave();
-    gui->WaitForSaves();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
     Type("Ann and Bob");  // typing on while the file's change is looked at
     SpinUntil([] { return false; }, 800);
     EXPECT_TRUE(boxes.empty());
@@ -458,7 +409,7 @@ TEST_F(Program, AChangeOverUnsavedTypingLetsTheHostChoose)
         ASSERT_TRUE(SpinUntil([&] { return !boxes.empty(); }));
         EXPECT_EQ(boxes[0].title, "Ticker.txt changed");
         const QByteArray kept = choice == QMessageBox::Save ? "Ann, typed" : "From the script";
-        gui->WaitForSaves();
+        gui->files->WaitForSaves();
         EXPECT_EQ(EditorFullText(gui->te), QString(kept) + "\n");
         EXPECT_TRUE(SpinUntil([&] { return ReadFile("Ticker.txt") == kept; })) << ReadFile("Ticker.txt").toStdString();
         EXPECT_TRUE(Close());

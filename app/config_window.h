@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// The configuration window, `root`: the program's main window, whose close
+// button asks the application first and whose size stays fixed.
+class ConfigWindow : public QWidget {
+public:
+    explicit ConfigWindow(std::function<void()> close_handler) : on_close(std::move(close_handler)) {}
+
+    // Shown, raised and given the keyboard, also when minimised: what a
+    // second start in the same folder asks of the running copy.
+    void ComeForward();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Some window managers resize even a fixed-size window on request.
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::function<void()> on_close;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/save_schedule.h"
+#include "store/background_saver.h"
+#include "store/ticker_settings.h"
+
+class EndSignals;
+class QFileSystemWatcher;
+class QWidget;
+
+// Keeps "Ticker.txt" and "Ticker.ini" in step with what the host has on the
+// screen while the program runs: it knows what each file holds, saves what
+// changed in the background, lets the editor follow another program's change
+// of the message file, and writes both files when the system ends the
+// program. It holds no widgets: it reads the message and the settings, and
+// hands a text taken from the file back, through `Sources`.
+class KeptFiles : public QObject {
+public:
+    struct Sources {
+        std::function<QString()> message;           // the editor's full text
+        std::function<TickerSettings()> settings;   // as the windows are now
+        std::function<void(const QString &)> take;  // the editor takes this text, then Apply
+    };
+
+    // What the files are taken to hold is what `sources` give now: the start
+    // shows what is on disk, so only what changes from here on is saved.
+    // Boxes are shown over `box_parent`, and this goes with it, as the
+    // widgets that `sources` read do.
+    KeptFiles(QWidget *box_parent, Sources sources);
+    ~KeptFiles() override;
+
+    // Something the files hold may have changed: save soon, without a box.
+    void Changed();
+    // Writes, in the background, each file whose content differs from what
+    // it is known to hold; the message first, and the settings only if that
+    // worked. A failure is one line on standard error.
+    void AutoSave();
+    // Until the automatic saves asked for have ended and been taken note of.
+    void WaitForSaves();
+    // "Ticker.txt" has been still for a moment after a change on disk: the
+    // editor follows another program's change, or the host chooses.
+    void FollowMessageFile();
+
+    // Before the close writes both files: a change on disk not looked at yet
+    // is looked at, and no automatic save writes behind the close's back.
+    void BeforeClose();
+
+    // From now on the system's requests to end (signals, the end of the
+    // desktop session) write both files without a box.
+    void EndOnRequest();
+    // Both files written, no box, and the event loop ends with `exit_status`:
+    // 0, or 1 when a file could not be written.
+    void EndWithoutBox();
+    int exit_status = 0;
+
+private:
+    // Writes both files now, each tried even if the other fails; true when
+    // both worked. Failures go to standard error.
+    bool SaveBothQuietly();
+    QByteArray MessageBytes() const;
+    QByteArray SettingsBytes() const;
+    // The editor's text is `text` as read from the file, and agreed on.
+    void TakeMessage(const QString &text, const QByteArray &as_written);
+    void Watch();
+
+    QWidget *box_parent;
+    Sources sources;
+
+    // What each file is known to hold, as this program writes it; nothing
+    // when unknown.
+    std::optional<QByteArray> disk_message;
+    std::optional<QByteArray> disk_settings;
+    // The message the editor and the file last agreed on.
+    QByteArray saved_message;
+
+    SaveSchedule schedule;
+    QTimer save_timer;
+    std::unique_ptr<BackgroundSaver> saver;
+
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer still_timer;
+    bool asking = false;
+
+    std::unique_ptr<EndSignals> end_signals;
+};

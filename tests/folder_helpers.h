@@ -1,0 +1,81 @@
+#pragma once
+
+// The test programs' ways with files in a scratch folder and with time.
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <vector>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/message_boxes.h"
+
+inline QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Written in place.
+inline void WriteFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// As editors and scripts save: a new file renamed onto the old one.
+inline void ReplaceFile(const QString &name, const QByteArray &bytes)
+{
+    QSaveFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.commit());
+}
+
+// Runs the event loop until `done` or the time is up.
+inline bool SpinUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// A test run in a scratch working directory of its own, whose boxes are
+// noted in `boxes` and answered with `answer`. Whatever a test builds there
+// goes in its own TearDown, before this one's.
+class InScratchFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous_dir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        AnswerBoxesWith([this](const BoxRequest &request) {
+            boxes.push_back(request);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        AnswerBoxesWith({});
+        QDir::setCurrent(previous_dir);
+    }
+
+    QTemporaryDir dir;
+    QString previous_dir;
+    std::vector<BoxRequest> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
