@@ -1,6 +1,7 @@
 #include "app/follow_rule.h"
 
-FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor)
+FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor,
+                          bool question_open)
 {
     switch (disk.kind) {
     case MessageOnDisk::Missing:
@@ -10,6 +11,11 @@ FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, co
         return FollowStep::Nothing;
     case MessageOnDisk::Read:
         break;
+    }
+    if (question_open) {
+        // Whatever the file holds now, even the text last agreed on, is
+        // another program's change that the host has yet to see.
+        return editor == disk.text ? FollowStep::Take : FollowStep::Ask;
     }
     if (disk.text == saved)
         return FollowStep::Nothing;

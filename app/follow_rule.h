@@ -14,9 +14,12 @@ enum class FollowStep {
     Nothing,  // the program's own save, or nothing new
     Forget,   // gone: the next save writes it again, the editor stays
     Take,     // the editor takes the file's text, as after Apply
-    Ask,      // the editor holds unsaved typing: the host chooses
+    Ask,      // the editor holds unsaved typing: the host chooses, and while
+              // the question is open, the file's latest text is the one offered
 };
 
 // `saved` is the message the editor and the file last agreed on, `editor`
-// the editor's message now, both as this program would write them.
-FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor);
+// the editor's message now, both as this program would write them;
+// `question_open` whether the host has yet to choose about an earlier change.
+FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor,
+                          bool question_open = false);

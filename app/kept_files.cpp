@@ -85,7 +85,7 @@ void KeptFiles::AutoSave()
 {
     schedule.Saved();
     std::vector<FileWrite> files;
-    if (const QByteArray message = MessageBytes(); message != disk_message)
+    if (const QByteArray message = MessageBytes(); !outside && message != disk_message)
         files.push_back({message_file_name, message});
     if (const QByteArray settings = SettingsBytes(); settings != disk_settings)
         files.push_back({settings_file_name, settings});
@@ -112,8 +112,6 @@ void KeptFiles::WaitForSaves()
 
 void KeptFiles::FollowMessageFile()
 {
-    if (asking)
-        return;
     // The program's own saves are known before the file is looked at.
     WaitForSaves();
     MessageOnDisk disk{MessageOnDisk::Missing, {}};
@@ -124,34 +122,50 @@ void KeptFiles::FollowMessageFile()
         if (text)
             disk.text = AsWritten(*text + u'\n');  // as if the editor held it
     }
-    switch (NextFollowStep(disk, saved_message, MessageBytes())) {
+    switch (NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen())) {
     case FollowStep::Nothing:
         return;
     case FollowStep::Forget:
+        // Nothing left to take: the next save writes the editor's text again.
+        CloseQuestion();
         disk_message.reset();
         return;
     case FollowStep::Take:
+        CloseQuestion();
         TakeMessage(*text, disk.text);
         return;
     case FollowStep::Ask:
         break;
     }
-    asking = true;
-    const auto answer = Ask(box_parent, {QMessageBox::Question, QStringLiteral("Ticker.txt changed"),
-                                         QStringLiteral("Another program changed \"%1\", and the editor holds "
-                                                        "changes that are not saved yet.\n\n"
-                                                        "Save keeps the editor's text and saves it over the file.\n"
-                                                        "Discard takes the file's text instead.")
-                                             .arg(message_file_name),
-                                         QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save});
-    asking = false;
-    // The file may have changed again while the box was open.
-    still_timer.start();
-    if (answer == QMessageBox::Discard) {
-        TakeMessage(*text, disk.text);
+    const bool was_open = QuestionOpen();
+    outside = Outside{*text, disk.text};
+    if (!was_open)
+        sources.question(true);
+}
+
+void KeptFiles::CloseQuestion()
+{
+    if (!outside)
         return;
-    }
-    disk_message = saved_message = disk.text;
+    outside.reset();
+    sources.question(false);
+}
+
+void KeptFiles::TakeFileText()
+{
+    if (!outside)
+        return;
+    const Outside taken = *outside;
+    CloseQuestion();
+    TakeMessage(taken.text, taken.as_written);
+}
+
+void KeptFiles::KeepEditorText()
+{
+    if (!outside)
+        return;
+    disk_message = saved_message = outside->as_written;
+    CloseQuestion();
     AutoSave();
 }
 
@@ -162,14 +176,32 @@ void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
     disk_message = saved_message = as_written;
 }
 
-void KeptFiles::BeforeClose()
+bool KeptFiles::BeforeClose()
 {
     if (still_timer.isActive()) {
         still_timer.stop();
         FollowMessageFile();
     }
+    if (outside) {
+        // Closing is deliberate: here a box may ask.
+        const auto answer =
+            Ask(box_parent, {QMessageBox::Question, QStringLiteral("Ticker.txt changed"),
+                             QStringLiteral("Another program changed \"%1\", and the editor holds changes "
+                                            "that are not saved yet.\n\n"
+                                            "Save writes the editor's text over the file.\n"
+                                            "Discard takes the file's text instead.")
+                                 .arg(message_file_name),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel});
+        if (answer == QMessageBox::Discard)
+            TakeFileText();
+        else if (answer == QMessageBox::Save)
+            CloseQuestion();
+        else
+            return false;
+    }
     save_timer.stop();
     saver->Wait();
+    return true;
 }
 
 bool KeptFiles::SaveBothQuietly()
@@ -200,6 +232,13 @@ void KeptFiles::EndWithoutBox()
 {
     save_timer.stop();
     saver->Wait();
+    // The host's typing exists nowhere else, and the other program can write
+    // its list again.
+    if (outside)
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
+                                               "editor's text.")
+                                    .arg(message_file_name)));
     exit_status = SaveBothQuietly() ? 0 : 1;
     // Ends every event loop, a box's too, so that nothing is deleted under an
     // open box; the windows go with the application object.

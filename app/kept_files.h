@@ -28,6 +28,7 @@ public:
         std::function<QString()> message;           // the editor's full text
         std::function<TickerSettings()> settings;   // as the windows are now
         std::function<void(const QString &)> take;  // the editor takes this text, then Apply
+        std::function<void(bool)> question;         // show or hide the question about a change
     };
 
     // What the files are taken to hold is what `sources` give now: the start
@@ -49,9 +50,18 @@ public:
     // editor follows another program's change, or the host chooses.
     void FollowMessageFile();
 
+    // The host's answers to the question about another program's change:
+    // the editor takes the file's latest text, or the editor's text is
+    // written over it at once.
+    void TakeFileText();
+    void KeepEditorText();
+    bool QuestionOpen() const { return outside.has_value(); }
+
     // Before the close writes both files: a change on disk not looked at yet
-    // is looked at, and no automatic save writes behind the close's back.
-    void BeforeClose();
+    // is looked at, an open question is put to the host (false: the host
+    // chose not to close), and no automatic save writes behind the close's
+    // back.
+    bool BeforeClose();
 
     // From now on the system's requests to end (signals, the end of the
     // desktop session) write both files without a box.
@@ -70,6 +80,7 @@ private:
     // The editor's text is `text` as read from the file, and agreed on.
     void TakeMessage(const QString &text, const QByteArray &as_written);
     void Watch();
+    void CloseQuestion();
 
     QWidget *box_parent;
     Sources sources;
@@ -87,7 +98,13 @@ private:
 
     QFileSystemWatcher *watcher = nullptr;
     QTimer still_timer;
-    bool asking = false;
+    // While the host has yet to choose: another program's latest text, which
+    // no automatic save writes over.
+    struct Outside {
+        QString text;
+        QByteArray as_written;
+    };
+    std::optional<Outside> outside;
 
     std::unique_ptr<EndSignals> end_signals;
 };

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/change_bar.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
 #include "store/message_file.h"
@@ -53,6 +54,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     top_frame = new QWidget(root);
     bottom_frame = new QWidget(root);
     auto *frames = new QVBoxLayout(root);
+    change_bar = new ChangeBar(root, [this] { files->TakeFileText(); }, [this] { files->KeepEditorText(); });
+    change_bar->hide();
+    frames->addWidget(change_bar, 0);
     // The editor gives way, never the button row: 20 lines do not fit in 350 px.
     frames->addWidget(top_frame, 1);
     frames->addWidget(bottom_frame, 0);
@@ -103,7 +107,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
                                  [this](const QString &text) {
                                      ReplaceEditorText(te, text);
                                      Apply();
-                                 }});
+                                 },
+                                 [this](bool open) { change_bar->setVisible(open); }});
     QObject::connect(te, &QPlainTextEdit::textChanged, files, &KeptFiles::Changed);
     root_place->OnHostChange([this] { files->Changed(); });
     cw_place->OnHostChange([this] { files->Changed(); });
@@ -133,7 +138,8 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::OnClosing()
 {
-    files->BeforeClose();
+    if (!files->BeforeClose())
+        return;
     if (!SavedOrGivenUp(SaveMessage(TrimTrailingNewlines(EditorFullText(te))), QStringLiteral("message"),
                         message_file_name))
         return;

@@ -12,6 +12,7 @@
 #include "app/kept_files.h"
 #include "store/ticker_settings.h"
 
+class ChangeBar;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -43,6 +44,7 @@ public:
 
     QString tf;
     QPointer<ConfigWindow> root;
+    ChangeBar *change_bar = nullptr;
     QWidget *top_frame = nullptr;
     QWidget *bottom_frame = nullptr;
     QPlainTextEdit *te = nullptr;

@@ -10,6 +10,7 @@ struct Case {
     QByteArray saved;
     QByteArray editor;
     FollowStep step;
+    bool question_open = false;
 };
 
 TEST(FollowRule, TakesOutsideChangesAsksOverUnsavedTypingAndIgnoresItsOwnSaves)
@@ -23,9 +24,15 @@ TEST(FollowRule, TakesOutsideChangesAsksOverUnsavedTypingAndIgnoresItsOwnSaves)
         {"unsaved typing", {MessageOnDisk::Read, "Bob"}, "Ann", "Ann C", Ask},
         {"deleted", {MessageOnDisk::Missing, {}}, "Ann", "Ann C", Forget},
         {"a directory in its place", {MessageOnDisk::Unreadable, {}}, "Ann", "Ann", Nothing},
+        // The host has not answered about an earlier change yet.
+        {"asking: changed again", {MessageOnDisk::Read, "Carol"}, "Ann", "Ann C", Ask, true},
+        {"asking: back to the agreed text", {MessageOnDisk::Read, "Ann"}, "Ann", "Ann C", Ask, true},
+        {"asking: now what the host typed", {MessageOnDisk::Read, "Ann C"}, "Ann", "Ann C", Take, true},
+        {"asking: deleted", {MessageOnDisk::Missing, {}}, "Ann", "Ann C", Forget, true},
+        {"asking: unreadable", {MessageOnDisk::Unreadable, {}}, "Ann", "Ann C", Nothing, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NextFollowStep(c.disk, c.saved, c.editor), c.step) << c.what;
+        EXPECT_EQ(NextFollowStep(c.disk, c.saved, c.editor, c.question_open), c.step) << c.what;
 }
 
 }  // namespace

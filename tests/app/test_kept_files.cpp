@@ -35,7 +35,11 @@ protected:
     {
         files = std::make_unique<KeptFiles>(
             nullptr, KeptFiles::Sources{[this] { return message; }, [this] { return settings; },
-                                        [this](const QString &text) { message = text + u'\n'; }});
+                                        [this](const QString &text) { message = text + u'\n'; },
+                                        [this](bool open) {
+                                            questions += open ? 1 : 0;
+                                            question_open = open;
+                                        }});
     }
     void Save()
     {
@@ -46,6 +50,8 @@ protected:
     QString message = QStringLiteral("Ann\n");
     TickerSettings settings;
     std::unique_ptr<KeptFiles> files;
+    int questions = 0;  // how often a question was put
+    bool question_open = false;
 };
 
 TEST_F(Keeper, SavesOnlyTheFileThatChanged)
@@ -70,41 +76,76 @@ TEST_F(Keeper, SavesOnlyTheFileThatChanged)
 
 TEST_F(Keeper, AnOutsideChangeIsTakenOrAskedAbout)
 {
+    enum Answer { None, Take, Keep };
     struct Case {
         QString typed;  // null: nothing typed since the start
-        QMessageBox::StandardButton answer;
+        Answer answer;
         QString editor_after;
         QByteArray file_after;
-        size_t boxes;
+        int questions;
     };
     const QByteArray other = "Bob\r\nCarol\r\n";
     const Case cases[] = {
         // The editor's full text ends in one more line feed than its content.
-        {{}, QMessageBox::Save, "Bob\nCarol\n\n", other, 0},
-        {"Ann, typed\n", QMessageBox::Save, "Ann, typed\n", "Ann, typed", 1},
-        {"Ann, typed\n", QMessageBox::Discard, "Bob\nCarol\n\n", other, 1},
+        {{}, None, "Bob\nCarol\n\n", other, 0},
+        {"Ann, typed\n", Keep, "Ann, typed\n", "Ann, typed", 1},
+        {"Ann, typed\n", Take, "Bob\nCarol\n\n", other, 1},
         // Typed exactly what the other program wrote: nothing to choose.
-        {"Bob\nCarol\n", QMessageBox::Save, "Bob\nCarol\n", other, 0},
+        {"Bob\nCarol\n", None, "Bob\nCarol\n", other, 0},
     };
     for (const Case &c : cases) {
         ReplaceFile("Ticker.txt", "Ann");
         message = QStringLiteral("Ann\n");
-        boxes.clear();
-        answer = c.answer;
+        questions = 0;
         Start();
         if (!c.typed.isNull())
             message = c.typed;
+        const QString before = message;
         ReplaceFile("Ticker.txt", other);
-        EXPECT_TRUE(SpinUntil([&] { return message == c.editor_after && boxes.size() == c.boxes; }))
-            << message.toStdString();
+        SpinUntil([&] { return question_open || message != before; }, 1500);
+        EXPECT_EQ(question_open, c.questions > 0);
+        if (c.answer == Take)
+            files->TakeFileText();
+        if (c.answer == Keep)
+            files->KeepEditorText();
+        EXPECT_FALSE(question_open);
+        EXPECT_EQ(message, c.editor_after);
         files->WaitForSaves();
-        EXPECT_TRUE(SpinUntil([&] { return ReadFile("Ticker.txt") == c.file_after; }))
-            << ReadFile("Ticker.txt").toStdString();
-        if (!boxes.empty()) {
-            EXPECT_EQ(boxes[0].title, "Ticker.txt changed");
-        }
+        EXPECT_EQ(ReadFile("Ticker.txt"), c.file_after);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_TRUE(boxes.empty());
         files.reset();
     }
+}
+
+TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
+{
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    message = QStringLiteral("Ann, typed\n");
+    ReplaceFile("Ticker.txt", "Bob");
+    ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+    settings.tx = 70;
+    Save();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Bob");
+    EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings)) << "the settings are still saved";
+
+    ReplaceFile("Ticker.txt", "Carol");
+    SpinUntil([] { return false; }, 600);
+    EXPECT_EQ(questions, 1) << "one question, about the latest text";
+    files->TakeFileText();
+    EXPECT_EQ(message, "Carol\n");
+
+    // A signal with the question open: the host's typing wins, and says so.
+    message = QStringLiteral("Ann, typed again\n");
+    ReplaceFile("Ticker.txt", "Dave");
+    ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed again");
+    EXPECT_NE(said.find("Another program's change of \"Ticker.txt\" was replaced"), std::string::npos) << said;
 }
 
 TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)

@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include "app/change_bar.h"
 #include "app/message_boxes.h"
 #include "folder_helpers.h"
 #include "app/zozediz_udediz.h"
@@ -397,24 +399,62 @@ TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
     EXPECT_EQ(gui->te->toPlainText(), "Ann and Bob");
 }
 
-TEST_F(Program, AChangeOverUnsavedTypingLetsTheHostChoose)
+TEST_F(Program, AChangeOverUnsavedTypingIsAskedAboutInABarThatTypingCannotAnswer)
 {
-    for (const auto choice : {QMessageBox::Save, QMessageBox::Discard}) {
+    for (const bool take : {false, true}) {
         WriteFile("Ticker.txt", "Ann");
         Start();
+        gui->root->activateWindow();
+        gui->te->setFocus();
         Type("Ann, typed");
-        answer = choice;
-        boxes.clear();
         ReplaceFile("Ticker.txt", "From the script");
-        ASSERT_TRUE(SpinUntil([&] { return !boxes.empty(); }));
-        EXPECT_EQ(boxes[0].title, "Ticker.txt changed");
-        const QByteArray kept = choice == QMessageBox::Save ? "Ann, typed" : "From the script";
+        ASSERT_TRUE(SpinUntil([&] { return gui->change_bar->isVisible(); }));
+        EXPECT_TRUE(gui->te->hasFocus()) << "the keyboard stays with the editor";
+        EXPECT_FALSE(gui->change_bar->take_button->focusPolicy() & Qt::ClickFocus);
+        gui->te->moveCursor(QTextCursor::End);
+        gui->te->insertPlainText(" and more");
+        gui->files->AutoSave();
         gui->files->WaitForSaves();
+        EXPECT_EQ(ReadFile("Ticker.txt"), "From the script") << "nothing written over it while the host chooses";
+
+        (take ? gui->change_bar->take_button : gui->change_bar->keep_button)->click();
+        EXPECT_FALSE(gui->change_bar->isVisible());
+        const QByteArray kept = take ? "From the script" : "Ann, typed and more";
         EXPECT_EQ(EditorFullText(gui->te), QString(kept) + "\n");
+        if (take) {
+            EXPECT_EQ(gui->cw->text_var(), "From the script") << "as after Apply";
+        }
         EXPECT_TRUE(SpinUntil([&] { return ReadFile("Ticker.txt") == kept; })) << ReadFile("Ticker.txt").toStdString();
         EXPECT_TRUE(Close());
         EXPECT_EQ(ReadFile("Ticker.txt"), kept);
-        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(Program, ClosingWithTheQuestionOpenLetsTheHostChooseWhatIsWritten)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closed;
+        QByteArray file;
+    };
+    for (const Case &c : {Case{QMessageBox::Cancel, false, "From the script"}, Case{QMessageBox::Save, true, "Ann, typed"},
+                          Case{QMessageBox::Discard, true, "From the script"}}) {
+        WriteFile("Ticker.txt", "Ann");
+        Start();
+        Type("Ann, typed");
+        ReplaceFile("Ticker.txt", "From the script");
+        ASSERT_TRUE(SpinUntil([&] { return gui->change_bar->isVisible(); }));
+        boxes.clear();
+        answer = c.answer;
+        EXPECT_EQ(Close(), c.closed);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Ticker.txt changed");
+        EXPECT_EQ(ReadFile("Ticker.txt"), c.file);
+        if (!c.closed) {
+            EXPECT_TRUE(gui->change_bar->isVisible()) << "still asking";
+        }
+        gui.reset();
     }
 }
 

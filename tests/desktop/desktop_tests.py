@@ -513,17 +513,34 @@ class Following(DesktopCase):
             self.assertEqual(run.close(), 0)
             self.assertEqual(run.read("Ticker.txt"), b"Next: Ann\nThen: Bob", change.__name__)
 
-    def test_unsaved_typing_brings_the_box(self):
-        for keys, kept in ((["Return"], b"Old listX"), (["Tab", "space"], b"From the script")):
+    # The bar's buttons in the configuration window, as the screenshot shows them.
+    TAKE, KEEP = (330, 59), (465, 59)
+
+    def test_typing_goes_on_while_the_bar_asks(self):
+        for answer in ("keep", "take", "signal"):
             run = self.start(files={"Ticker.txt": b"Old list"})
             self.desktop.key(run.config, "ctrl+End")
-            self.desktop.type(run.config, "X")
+            self.desktop.type(run.config, "Host typing")
             self.replace(run, b"From the script")
-            self.desktop.answer("Ticker.txt changed", *keys)  # Save, the default, or Discard
-            time.sleep(1.5)
-            self.assertEqual(run.read("Ticker.txt"), kept, keys)
+            # The host types on with blanks and Returns, as names are added.
+            typed, deadline = "Old listHost typing", time.monotonic() + 2
+            while time.monotonic() < deadline:
+                self.desktop.type(run.config, " more")
+                self.desktop.key(run.config, "Return")
+                typed += " more\n"
+            self.assertIsNone(self.desktop.find("Ticker.txt changed"), "no box takes the keys")
+            time.sleep(1.5)  # past the automatic save
+            self.assertEqual(run.read("Ticker.txt"), b"From the script", "not written over unanswered")
+            if answer == "signal":
+                run.process.send_signal(signal.SIGTERM)
+                self.assertEqual(run.process.wait(10), 0)
+                self.assertEqual(run.read("Ticker.txt"), typed.rstrip("\n").encode())
+                continue
+            self.desktop.click(run.config, *(self.TAKE if answer == "take" else self.KEEP))
+            kept = b"From the script" if answer == "take" else typed.rstrip("\n").encode()
+            wait_for(lambda: run.read("Ticker.txt") == kept, what=f"the file after {answer}")
             self.assertEqual(run.close(), 0)
-            self.assertEqual(run.read("Ticker.txt"), kept, keys)
+            self.assertEqual(run.read("Ticker.txt"), kept, "every typed character reached the editor")
 
     def test_its_own_saves_bring_no_box(self):
         run = self.start()

@@ -1,0 +1,39 @@
+#include "app/change_bar.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ChangeBar::ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep)
+    : QFrame(parent),
+      take_button(new QPushButton(QStringLiteral("Take the file's text"), this)),
+      keep_button(new QPushButton(QStringLiteral("Keep the editor's text"), this))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
+
+    auto *label = new QLabel(QStringLiteral("Ticker.txt changed: another program wrote a new text while "
+                                            "the editor held changes not saved yet."),
+                             this);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 3, 3, 3);
+    rows->addWidget(label);
+    auto *row = new QHBoxLayout;
+    rows->addLayout(row);
+    row->addStretch(1);
+    for (QPushButton *button : {take_button, keep_button}) {
+        // Reached by Tab, never by a click or a stray key in the editor.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    connect(take_button, &QPushButton::clicked, this, std::move(take));
+    connect(keep_button, &QPushButton::clicked, this, std::move(keep));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFrame>
+#include <functional>
+
+class QPushButton;
+
+// The question about another program's change of "Ticker.txt", as a bar above
+// the editor. It never takes the keyboard: the host's typing goes on landing
+// in the editor, and only a click, or a key once the host has moved the focus
+// there on purpose, answers it.
+class ChangeBar : public QFrame {
+public:
+    ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep);
+
+    QPushButton *take_button;
+    QPushButton *keep_button;
+};
