@@ -4,54 +4,87 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <optional>
 
 #include "app/single_instance.h"
+#include "app/window_system.h"
 #include "app/zozediz_udediz.h"
 #include "ticker_build_config.h"
 
 namespace {
 
 // Qt's own options, which every Qt program accepts and QApplication takes
-// out; known here only so that they are not taken for mistakes. Those that
-// take a value, then those that do not.
-const char *const qt_options_with_value[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name",
-    "title", "visual", "ncols", "cmap", "im",
+// out; known here so that they are not taken for mistakes and --help-all can
+// list them. An empty value name: a flag.
+struct QtOption {
+    const char *name;
+    const char *value;
+    const char *description;
 };
-const char *const qt_flags[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
+constexpr QtOption qt_options[] = {
+    {"platform", "platformName[:options]", "Specifies the Qt Platform Abstraction (QPA) plugin."},
+    {"platformpluginpath", "path", "Specifies the path to platform plugins."},
+    {"platformtheme", "theme", "Specifies the platform theme."},
+    {"plugin", "plugin", "Specifies additional plugins to load. May appear more than once."},
+    {"qmljsdebugger", "value", "Activates the QML/JS debugger with a specified port."},
+    {"qwindowgeometry", "geometry", "Specifies the first window's geometry, as in 100x100+50+50."},
+    {"qwindowicon", "icon", "Sets the default window icon."},
+    {"qwindowtitle", "title", "Sets the title of the first window."},
+    {"session", "session", "Restores the application from an earlier session."},
+    {"display", "hostname:screen_number", "Switches displays on X11."},
+    {"geometry", "geometry", "Same as -qwindowgeometry."},
+    {"style", "style", "Sets the application's widget style."},
+    {"stylesheet", "stylesheet", "Sets the application's style sheet."},
+    {"name", "name", "Sets the application name (X11)."},
+    {"title", "title", "Sets the application title (X11)."},
+    {"visual", "TrueColor", "Forces a TrueColor visual on an 8-bit display (X11)."},
+    {"ncols", "count", "Limits the colours allocated in the colour cube on an 8-bit display (X11)."},
+    {"cmap", "value", "Installs a private colour map on an 8-bit display (X11)."},
+    {"im", "server", "Sets the input method server, as XMODIFIERS does (X11)."},
+    {"reverse", "", "Sets the application's layout direction to right to left."},
+    {"widgetcount", "", "Prints at the end how many widgets were left undestroyed."},
+    {"sync", "", "Runs in X synchronous mode (X11)."},
+    {"nograb", "", "Never grabs the mouse or the keyboard."},
+    {"dograb", "", "Overrides the -nograb that running under a debugger implies."},
+    {"testability", "", "Loads the testability plugin."},
+};
+
+bool TakesValue(const QtOption &option)
+{
+    return *option.value != '\0';
+}
 
 // Nothing but Qt's options, --help and --version; read before any window
 // system is needed, so that --help works without a display. Returns the exit
-// status when the program is not to start.
-std::optional<int> ReadCommandLine(int argc, char *argv[], int scroll_step)
+// status when the program is not to start, and tells whether a platform was
+// chosen on the command line.
+std::optional<int> ReadCommandLine(const QStringList &arguments, int scroll_step, bool &platform_chosen)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
 
+    // Qt's options shown (--help-all) or not (--help).
+    const auto parser_for = [scroll_step](QCommandLineParser &parser, bool show_qt) {
+        // Qt's single-dash words (-platform xcb), and -h and -v as well.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            QStringLiteral("Scrolls the host's message on an always-on-top strip over the video, %1 pixels per "
+                           "second. Keeps Ticker.ini and Ticker.txt in the working directory.")
+                .arg(100 * scroll_step));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        for (const QtOption &option : qt_options) {
+            QCommandLineOption qt(QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                                  QString::fromLatin1(option.value));
+            if (!show_qt)
+                qt.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(qt);
+        }
+    };
     QCommandLineParser parser;
-    // Qt's single-dash words (-platform xcb), and -h and -v as well.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Scrolls the host's message on an always-on-top strip over the video, %1 pixels per "
-                       "second. Keeps Ticker.ini and Ticker.txt in the working directory.")
-            .arg(100 * scroll_step));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    for (const char *option : qt_options_with_value) {
-        QCommandLineOption qt(QString::fromLatin1(option), QString(), QStringLiteral("value"));
-        qt.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(qt);
-    }
-    for (const char *option : qt_flags) {
-        QCommandLineOption qt(QString::fromLatin1(option));
-        qt.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(qt);
-    }
+    parser_for(parser, false);
     const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), name);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString error = parser.errorText().isEmpty()
@@ -60,34 +93,85 @@ std::optional<int> ReadCommandLine(int argc, char *argv[], int scroll_step)
         std::fprintf(stderr, "%s: %s\n%s", qPrintable(name), qPrintable(error), qPrintable(usage));
         return 2;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(usage), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
-        QStringList qt;
-        for (const char *option : qt_options_with_value)
-            qt << QStringLiteral("-%1 <value>").arg(QString::fromLatin1(option));
-        for (const char *option : qt_flags)
-            qt << QStringLiteral("-%1").arg(QString::fromLatin1(option));
-        std::printf("%s\nQt's own options:\n  %s\n", qPrintable(usage), qPrintable(qt.join(QStringLiteral("\n  "))));
+        QCommandLineParser all;
+        parser_for(all, true);
+        std::fputs(qPrintable(all.helpText().replace(QStringLiteral("<executable_name>"), name)), stdout);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(QStringLiteral("version"))) {
         std::printf("%s %s\n", qPrintable(name), TICKER_VERSION);
         return 0;
     }
+    platform_chosen = parser.isSet(QStringLiteral("platform"));
     return std::nullopt;
+}
+
+// The arguments as QApplication takes them: Qt's options given as
+// -option=value or --option=value become -option value, which is the only
+// form Qt itself reads.
+std::vector<QByteArray> ForQt(int argc, char *argv[])
+{
+    std::vector<QByteArray> out;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        const qsizetype equals = argument.indexOf('=');
+        if (i > 0 && argument.startsWith('-') && equals > 0) {
+            const QByteArray option = argument.left(equals).mid(argument.startsWith("--") ? 2 : 1);
+            const auto known = std::find_if(std::begin(qt_options), std::end(qt_options),
+                                            [&](const QtOption &qt) { return option == qt.name; });
+            if (known != std::end(qt_options) && TakesValue(*known)) {
+                out.push_back('-' + option);
+                out.push_back(argument.mid(equals + 1));
+                continue;
+            }
+        }
+        out.push_back(argument);
+    }
+    return out;
 }
 
 }  // namespace
 
 int RunTicker(int argc, char *argv[], int scroll_step)
 {
-    if (const auto status = ReadCommandLine(argc, argv, scroll_step))
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
+    bool platform_chosen = false;
+    if (const auto status = ReadCommandLine(arguments, scroll_step, platform_chosen))
         return *status;
+
+    std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
+    switch (ChooseWindowSystem(platform_chosen || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))) {
+    case WindowSystem::AsChosen:
+        break;
+    case WindowSystem::XWayland:
+        qt_arguments.insert(qt_arguments.begin() + 1, {QByteArray("-platform"), QByteArray("xcb")});
+        break;
+    case WindowSystem::None:
+        std::fprintf(stderr, "%s: no display to show the ticker on: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                     qPrintable(name));
+        return 1;
+    }
+    std::vector<char *> qt_argv;
+    for (QByteArray &argument : qt_arguments)
+        qt_argv.push_back(argument.data());
+    int qt_argc = int(qt_argv.size());
+    qt_argv.push_back(nullptr);
+
     QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
-    QApplication app(argc, argv);
+    QApplication app(qt_argc, qt_argv.data());
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        std::fprintf(stderr,
+                     "%s: on Wayland the ticker can be neither placed nor kept on top of the video; "
+                     "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
+                     qPrintable(name));
 
     SingleInstance instance(QDir::currentPath());
     if (!instance.Claim())

@@ -11,6 +11,7 @@ packages=(
   libinih-dev libxcb1-dev libgtest-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   python3 xvfb openbox icewm metacity xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+  mutter xwayland qt6-wayland dbus
   desktop-file-utils dpkg-dev file lintian appstream man-db
 )
 

@@ -6,6 +6,7 @@ Usage: desktop_tests.py [unittest names...]. LENTAVO and PRESTAVO name the
 programs, SHOTS_DIR where screenshots go. Exits 77 (skipped) where no X server
 can be started, unless CI=true.
 """
+import glob
 import hashlib
 import os
 import re
@@ -17,7 +18,8 @@ import tempfile
 import time
 import unittest
 
-TOOLS = ["Xvfb", "openbox", "icewm", "metacity", "xdotool", "wmctrl", "xprop", "xwininfo", "xrandr", "import"]
+TOOLS = ["Xvfb", "openbox", "icewm", "metacity", "xdotool", "wmctrl", "xprop", "xwininfo", "xrandr", "import",
+         "display", "mutter", "Xwayland", "dbus-run-session"]
 # The window manager of this run: TICKER_WM, openbox unless set.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
@@ -155,6 +157,48 @@ class Desktop:
 
     def screenshot(self, path):
         self.x("import", "-window", "root", path)
+
+
+class WaylandDesktop(Desktop):
+    """mutter as a headless Wayland compositor, with Xwayland for X clients:
+    a Wayland session as GNOME starts it, seen through its X display."""
+
+    NAME = "ticker-wayland"
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="ticker-xdg-")  # private: 0700
+        session = {k: v for k, v in os.environ.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+        session["XDG_RUNTIME_DIR"] = self.runtime
+        self.log_path = os.path.join(self.runtime, "mutter.log")
+        with open(self.log_path, "wb") as log:
+            self.compositor = subprocess.Popen(
+                ["dbus-run-session", "--", "mutter", "--wayland", "--headless", "--virtual-monitor",
+                 "1280x1024", "--wayland-display", self.NAME],
+                env=session, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        display = wait_for(self.x_display, timeout=60, what="mutter's X display")
+        auth = wait_for(lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")),
+                        timeout=60, what="the Xauthority file")[0]
+        self.env = dict(session, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY=self.NAME,
+                        XDG_SESSION_TYPE="wayland")
+        self.wm_name = "mutter"
+        wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                 timeout=60, what="mutter managing X windows")
+
+    def x_display(self):
+        with open(self.log_path, errors="replace") as log:
+            match = re.search(r"Using public X11 display (:\d+)", log.read())
+        return match and match.group(1)
+
+    def stop(self):
+        # The compositor, its Xwayland and the session bus, all of its group.
+        try:
+            os.killpg(self.compositor.pid, signal.SIGTERM)
+            self.compositor.wait(10)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            os.killpg(self.compositor.pid, signal.SIGKILL)
+            self.compositor.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class Run:
@@ -606,6 +650,26 @@ class Places(DesktopCase):
         self.assertEqual(run.close(), 0)
 
 
+    def red_share(self, x, y, w, h):
+        data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                               "rgb:-"], env=self.desktop.env, capture_output=True, check=True).stdout
+        pixels = [data[i:i + 3] for i in range(0, len(data), 3)]
+        return sum(1 for p in pixels if p[0] > 200 and p[1] < 60 and p[2] < 60) / len(pixels)
+
+    def test_a_bare_ticker_stays_over_a_focused_full_screen_player(self):
+        run = self.start(files={"Ticker.ini": ini(tx=200, ty=300, tw=600, th=50, tf="OFF")})
+        player = subprocess.Popen(["display", "-title", "Player", "-size", "1600x1000", "xc:red"],
+                                  env=self.desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(player.wait)
+        self.addCleanup(player.kill)
+        window = wait_for(lambda: self.desktop.find("Player"), what="the player")
+        self.desktop.x("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
+        self.desktop.x("xdotool", "windowactivate", "--sync", window)
+        wait_for(lambda: self.red_share(900, 700, 50, 50) == 1, what="the player full screen and on top")
+        time.sleep(0.5)
+        self.assertEqual(self.red_share(200, 300, 600, 50), 0, self.desktop.wm_name)
+
+
 class Screens(DesktopCase):
     """A laptop and a projector as two RandR monitors on one Xvfb."""
 
@@ -661,6 +725,67 @@ class Screens(DesktopCase):
         self.assertEqual(self.place(again.config), moved)
         self.assertEqual(again.close(), 0)
         self.assertEqual(again.read("Ticker.ini"), stored)
+
+
+class Wayland(DesktopCase):
+    """A Wayland session: the programs run on its XWayland, where they can
+    place their windows and keep the ticker on top."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop()
+
+    def visible_frame(self, window):
+        """Where the frame the host sees begins: mutter's frame window is
+        larger, by a border for the pointer to grab."""
+        inside = self.desktop.info(window)
+        left, _, top, _ = map(int, re.findall(r"\d+", self.desktop.prop(window, "_NET_FRAME_EXTENTS")))
+        return inside["x"] - left, inside["y"] - top
+
+    def test_on_xwayland_the_windows_are_placed_and_the_ticker_on_top(self):
+        run = self.start(files={"Ticker.ini": ini(x=300, y=200, tx=50, ty=30)})
+        self.assertEqual(self.visible_frame(run.config), (300, 200))
+        self.assertEqual(self.visible_frame(run.ticker), (50, 30))
+        self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
+        self.assertEqual(run.close(), 0)
+
+        run = self.start(files={"Ticker.ini": ini(tx=50, ty=30, tw=500, th=40, tf="OFF")})
+        ticker = self.desktop.info(run.ticker)
+        self.assertTrue(ticker["override"])
+        self.assertEqual((ticker["x"], ticker["y"], ticker["w"], ticker["h"]), (50, 30, 500, 40))
+        self.assertEqual(run.close(), 0)
+
+    def test_native_wayland_when_chosen_warns_and_runs(self):
+        folder = tempfile.mkdtemp(prefix="ticker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        program = subprocess.Popen([os.environ["LENTAVO"]], cwd=folder, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True,
+                                   env=dict(self.desktop.env, QT_QPA_PLATFORM="wayland"))
+        time.sleep(3)
+        self.assertIsNone(program.poll(), "it keeps running")
+        self.assertIsNone(self.desktop.find(CONFIG_TITLE), "a Wayland client, not an X one")
+        program.send_signal(signal.SIGTERM)
+        _, said = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0)
+        lines = [line for line in said.splitlines() if "Wayland" in line]
+        self.assertEqual(len(lines), 1, said)
+        self.assertIn("neither placed nor kept on top", lines[0])
+
+    def test_without_any_display_it_says_so_and_exits_1(self):
+        bare = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+        folder = tempfile.mkdtemp(prefix="ticker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for program in ("LENTAVO", "PRESTAVO"):
+            result = subprocess.run([os.environ[program]], cwd=folder, env=bare, capture_output=True,
+                                    text=True, timeout=10)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+            self.assertIn("no display", result.stderr)
+            for option in ("--help", "--version"):
+                self.assertEqual(subprocess.run([os.environ[program], option], env=bare,
+                                                capture_output=True, timeout=10).returncode, 0)
+        self.assertEqual(os.listdir(folder), [], "nothing written")
 
 
 def main():

@@ -1,0 +1,30 @@
+#include "app/window_system.h"
+
+#include <QString>
+
+WindowSystem ChooseWindowSystem(const Session &session)
+{
+    // An explicit choice is always honoured.
+    if (session.platform_chosen)
+        return WindowSystem::AsChosen;
+    if (!session.x_display && !session.wayland_display)
+        return WindowSystem::None;
+    if ((session.wayland_display || session.wayland_session) && session.x_display)
+        return WindowSystem::XWayland;
+    return WindowSystem::AsChosen;
+}
+
+WindowSystem ChooseWindowSystem(bool platform_chosen)
+{
+#ifdef Q_OS_LINUX
+    return ChooseWindowSystem(Session{
+        platform_chosen,
+        !qEnvironmentVariableIsEmpty("DISPLAY"),
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"),
+    });
+#else
+    Q_UNUSED(platform_chosen);
+    return WindowSystem::AsChosen;
+#endif
+}
