@@ -191,14 +191,33 @@ class WaylandDesktop(Desktop):
         return match and match.group(1)
 
     def stop(self):
-        # The compositor, its Xwayland and the session bus, all of its group.
+        # mutter itself, which ends its Xwayland and removes its X lock files;
+        # the session bus goes with it. Whatever is left of the group, after.
+        for pid in self.children(self.compositor.pid):
+            os.kill(pid, signal.SIGTERM)
         try:
-            os.killpg(self.compositor.pid, signal.SIGTERM)
             self.compositor.wait(10)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
+        except subprocess.TimeoutExpired:
+            pass
+        try:
             os.killpg(self.compositor.pid, signal.SIGKILL)
-            self.compositor.wait()
+        except ProcessLookupError:
+            pass
+        self.compositor.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+    @staticmethod
+    def children(parent):
+        pids = []
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except (OSError, IndexError):
+                continue
+            if int(fields[1]) == parent:
+                pids.append(int(entry))
+        return pids
 
 
 class Run:
