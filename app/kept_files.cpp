@@ -13,6 +13,7 @@
 #include "app/message_boxes.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
+#include "store/whole_file.h"
 #include "ticker/text_prep.h"
 
 namespace {
@@ -25,7 +26,8 @@ QByteArray AsWritten(const QString &full_text)
 
 void Complain(const QString &file, const QString &reason)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(file, reason)));
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(ShownPath(file), reason)));
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ bool KeptFiles::BeforeClose()
                                             "that are not saved yet.\n\n"
                                             "Save writes the editor's text over the file.\n"
                                             "Discard takes the file's text instead.")
-                                 .arg(message_file_name),
+                                 .arg(ShownPath(message_file_name)),
                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel});
         if (answer == QMessageBox::Discard)
             TakeFileText();
@@ -238,7 +240,7 @@ void KeptFiles::EndWithoutBox()
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
                                                "editor's text.")
-                                    .arg(message_file_name)));
+                                    .arg(ShownPath(message_file_name))));
     exit_status = SaveBothQuietly() ? 0 : 1;
     // Ends every event loop, a box's too, so that nothing is deleted under an
     // open box; the windows go with the application object.

@@ -4,14 +4,17 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <optional>
 
+#include "app/message_boxes.h"
 #include "app/single_instance.h"
 #include "app/window_system.h"
 #include "app/zozediz_udediz.h"
+#include "ticker/ticker_window.h"
 #include "ticker_build_config.h"
 
 namespace {
@@ -173,14 +176,48 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
 
-    SingleInstance instance(QDir::currentPath());
-    if (!instance.Claim())
-        return 0;  // the copy already running here has come forward
-    instance.Listen([] {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/video-ticker.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    const QString word = scroll_step == 1 ? QStringLiteral("slow") : QStringLiteral("fast");
+    SingleInstance instance(QDir::currentPath(), word);
+    switch (instance.Claim()) {
+    case SingleInstance::Claimed::Owner:
+        break;
+    case SingleInstance::Claimed::Forwarded:
+        std::fprintf(stderr, "%s: a ticker already runs with the files in %s; it has come forward\n",
+                     qPrintable(name), qPrintable(QDir::toNativeSeparators(QDir::currentPath())));
+        return 0;
+    case SingleInstance::Claimed::Refused: {
+        const QString why = QStringLiteral("The ticker cannot start in %1: %2.")
+                                .arg(QDir::toNativeSeparators(QDir::currentPath()), instance.Reason());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(why));
+        Ask(nullptr, {QMessageBox::Critical, QStringLiteral("Video Ticker"), why});
+        return 1;
+    }
+    }
+    instance.Listen([word](const QString &later) {
+        ConfigWindow *config = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *config = dynamic_cast<ConfigWindow *>(window))
-                config->ComeForward();
+            if (auto *found = dynamic_cast<ConfigWindow *>(window))
+                (config = found)->ComeForward();
+            if (auto *ticker = dynamic_cast<TickerWindow *>(window))
+                ticker->ComeBack();
         }
+        if (!config || later == word)
+            return;
+        // Both menu entries share one folder: say why the other speed did not start.
+        const bool slow = word == QStringLiteral("slow");
+        Ask(config, {QMessageBox::Information, QStringLiteral("Ticker already running"),
+                     QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
+                                    "The %4 ticker, %5, starts once this one is closed.")
+                         .arg(slow ? QStringLiteral("slow") : QStringLiteral("fast"),
+                              slow ? QStringLiteral("Lentavo") : QStringLiteral("Prestavo"),
+                              QDir::toNativeSeparators(QDir::currentPath()),
+                              slow ? QStringLiteral("fast") : QStringLiteral("slow"),
+                              slow ? QStringLiteral("Prestavo") : QStringLiteral("Lentavo"))});
     });
 
     ZozedizUdediz gui(scroll_step);

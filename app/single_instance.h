@@ -7,21 +7,33 @@
 #include <memory>
 
 // One program per folder: two copies writing the same two files would throw
-// each other's edits away. The lock and the socket live in the system's
-// temporary folder, named after the working folder's canonical path, so
-// nothing is left in the host's folder and other folders run side by side.
+// each other's edits away. The lock and the socket live in the user's own
+// runtime folder (mode 0700, so no other user can put one there), named after
+// the working folder's canonical path; nothing is left in the host's folder,
+// and other folders run side by side.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString &folder);
+    // `word` says which program this is ("slow" or "fast"); a later start
+    // sends its own to the running copy.
+    SingleInstance(const QString &folder, const QString &word);
 
-    // True when this process now owns the folder. False when another live
-    // copy does; it has then been asked to show its configuration window.
-    bool Claim();
-    // Calls `on_show` whenever a later start asks this copy to come forward.
-    void Listen(std::function<void()> on_show);
+    enum class Claimed {
+        Owner,      // this process now owns the folder
+        Forwarded,  // another live copy does, and has been asked to come forward
+        Refused,    // neither: `Reason()` says why
+    };
+    Claimed Claim();
+    QString Reason() const { return reason; }
+
+    // Calls `on_show` with the later start's word whenever one asks this copy
+    // to come forward; from the event loop, never from inside the socket's
+    // own signals.
+    void Listen(std::function<void(const QString &word)> on_show);
 
 private:
-    QString key;
+    QString word;
+    QString server_name;
+    QString reason;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
 };

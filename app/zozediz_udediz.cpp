@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/change_bar.h"
@@ -12,6 +13,7 @@
 #include "app/placed_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
+#include "store/whole_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 
@@ -74,10 +76,20 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 
     te->setPlainText(LoadMessage().value_or(WelcomeLines()));
 
-    setup_button = new QPushButton(QStringLiteral("Setup"), bottom_frame);
-    apply_button = new QPushButton(QStringLiteral("Apply"), bottom_frame);
+    setup_button = new QPushButton(QStringLiteral("&Setup"), bottom_frame);
+    apply_button = new QPushButton(QStringLiteral("&Apply"), bottom_frame);
     QObject::connect(setup_button, &QPushButton::clicked, [this] { Setup(); });
     QObject::connect(apply_button, &QPushButton::clicked, [this] { Apply(); });
+    // The keyboard's way round: Tab leaves the editor (a tab character would
+    // not show on the ticker anyway), Return presses the focused button, and
+    // Ctrl+Return applies from anywhere.
+    te->setTabChangesFocus(true);
+    QWidget::setTabOrder(te, setup_button);
+    QWidget::setTabOrder(setup_button, apply_button);
+    for (QPushButton *button : {setup_button, apply_button})
+        button->setAutoDefault(true);
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
+        QObject::connect(new QShortcut(keys, root), &QShortcut::activated, [this] { Apply(); });
     auto *button_row = new QHBoxLayout(bottom_frame);
     button_row->setContentsMargins(0, 0, 0, 0);
     button_row->addWidget(setup_button);
@@ -165,7 +177,7 @@ bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QS
     // file and close again, or knowingly give the change up.
     const QString text = QStringLiteral("The %1 could not be saved to \"%2\":\n%3\n\n"
                                         "Close without saving?")
-                             .arg(what, file, *error);
+                             .arg(what, ShownPath(file), *error);
     return Ask(root, {QMessageBox::Warning, QStringLiteral("Save failed"), text,
                       QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel})
         == QMessageBox::Discard;

@@ -12,7 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   python3 xvfb openbox icewm metacity xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   mutter xwayland qt6-wayland dbus
-  desktop-file-utils dpkg-dev file lintian appstream man-db
+  desktop-file-utils dpkg-dev devscripts file lintian appstream man-db librsvg2-bin
 )
 
 ensure_packages() {

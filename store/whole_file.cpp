@@ -1,5 +1,6 @@
 #include "store/whole_file.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes)
@@ -9,4 +10,9 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
         || !file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+QString ShownPath(const QString &name)
+{
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(name));
 }

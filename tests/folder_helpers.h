@@ -23,6 +23,13 @@ inline QByteArray ReadFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// How the program names a file of the working directory: its full path, in
+// quotes.
+inline QString QuotedPath(const QString &name)
+{
+    return u'"' + QDir::toNativeSeparators(QDir::current().absoluteFilePath(name)) + u'"';
+}
+
 // Written in place.
 inline void WriteFile(const QString &name, const QByteArray &bytes)
 {

@@ -15,6 +15,8 @@ QString StringClean(const QString &text)
     QString line = TrimTrailingNewlines(text);
     line.remove(u'\r');
     line.replace(u'\n', QStringLiteral("     "));
+    // A tab, say from another program's file, has no width on one line.
+    line.replace(u'\t', u' ');
     return line;
 }
 

@@ -8,7 +8,8 @@
 QString TrimTrailingNewlines(const QString &text);
 
 // The single line the ticker shows for an editor text: trailing line feeds
-// trimmed, carriage returns dropped, each remaining line feed as five blanks.
+// trimmed, carriage returns dropped, each remaining line feed as five blanks
+// and each tab as one.
 QString StringClean(const QString &text);
 
 // Shown on the first pass after every start, before the host's message.

@@ -83,3 +83,18 @@ void TickerWindow::closeEvent(QCloseEvent *event)
     if (!CloseTicker())
         event->ignore();
 }
+
+void TickerWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &TickerWindow::ComeBack);
+}
+
+void TickerWindow::ComeBack()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+}

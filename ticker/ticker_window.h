@@ -46,9 +46,14 @@ public:
 
     // One tick; arms the next.
     void BackgroundTask();
+    // Shown again if it was minimised, and raised: what a second start in the
+    // same folder asks of the running copy.
+    void ComeBack();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Minimised anyway (another program asked): it comes straight back.
+    void changeEvent(QEvent *event) override;
 
 private:
     bool CloseTicker() { return false; }

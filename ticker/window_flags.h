@@ -3,6 +3,7 @@
 #include <Qt>
 
 // Flags of the ticker window: always on top, never taking the keyboard focus,
-// and with framed false a bare rectangle the window manager leaves alone.
+// framed without minimise and maximise buttons, and with framed false a bare
+// rectangle the window manager leaves alone.
 Qt::WindowFlags TickerWindowFlags(bool framed);
 

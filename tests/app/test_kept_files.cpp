@@ -145,7 +145,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed again");
-    EXPECT_NE(said.find("Another program's change of \"Ticker.txt\" was replaced"), std::string::npos) << said;
+    EXPECT_NE(said.find("Another program's change of " + QuotedPath("Ticker.txt").toStdString() + " was replaced"), std::string::npos) << said;
 }
 
 TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
@@ -165,7 +165,7 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
         EXPECT_EQ(status, settings_blocked ? 1 : 0);
         EXPECT_EQ(files->exit_status, status);
         EXPECT_EQ(ReadFile("Ticker.txt"), settings_blocked ? "Bob" : "Ann") << "the message first, always";
-        EXPECT_EQ(complaint.find("\"Ticker.ini\"") != std::string::npos, settings_blocked) << complaint;
+        EXPECT_EQ(complaint.find(QuotedPath("Ticker.ini").toStdString()) != std::string::npos, settings_blocked) << complaint;
         if (!settings_blocked) {
             EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings));
         }

@@ -119,6 +119,9 @@ TEST_F(App, ApplyHandsTheCleanedTextToTheTickerOnly)
     gui->apply_button->click();
     EXPECT_EQ(gui->cw->text_var(), "Welcome     Singers:");
     EXPECT_EQ(gui->te->toPlainText(), "Welcome\nSingers:\n\n");
+    Type("Tab:\tafter");  // from another program's file
+    gui->Apply();
+    EXPECT_EQ(gui->cw->text_var(), "Tab: after") << "a blank on the ticker, not nothing";
     Type("");
     gui->Apply();
     EXPECT_EQ(gui->cw->text_var(), "     ");
@@ -217,7 +220,7 @@ TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
     EXPECT_FALSE(Close());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(boxes[0].text.contains("\"Ticker.txt\"")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QuotedPath("Ticker.txt"))) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].buttons & QMessageBox::Discard);
     EXPECT_TRUE(gui->cw->isVisible());
     EXPECT_FALSE(QFileInfo::exists("Ticker.ini"));
@@ -293,7 +296,7 @@ TEST_F(Program, AFailedSettingsSaveIsReportedAfterTheMessageWasSaved)
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(Close());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains("\"Ticker.ini\"")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QuotedPath("Ticker.ini"))) << boxes[0].text.toStdString();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann\nBob");
 
     answer = QMessageBox::Discard;
@@ -334,7 +337,7 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     gui->files->AutoSave();
     gui->files->WaitForSaves();
     const std::string complaint = testing::internal::GetCapturedStderr();
-    EXPECT_NE(complaint.find("\"Ticker.txt\""), std::string::npos) << complaint;
+    EXPECT_NE(complaint.find(QuotedPath("Ticker.txt").toStdString()), std::string::npos) << complaint;
     EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(QFileInfo::exists("Ticker.ini")) << "as at close: no settings without the message";
@@ -356,7 +359,7 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     gui->files->EndWithoutBox();
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
-    EXPECT_NE(complaint.find("\"Ticker.ini\""), std::string::npos) << complaint;
+    EXPECT_NE(complaint.find(QuotedPath("Ticker.ini").toStdString()), std::string::npos) << complaint;
     EXPECT_EQ(gui->files->exit_status, 1);
     EXPECT_TRUE(boxes.empty());
     // It ended the event loops; an application loop run to its end lets the

@@ -41,7 +41,7 @@ def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON"):
 
 
 def instance_key(folder):
-    """The name of a folder's lock and socket in the temporary folder."""
+    """The name of a folder's lock and socket in the user's runtime folder."""
     return "video-ticker-" + hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:24]
 
 
@@ -73,13 +73,18 @@ class Desktop:
                 raise RuntimeError("Xvfb did not start")
             number += chunk
         os.close(read_end)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb")
+        # The user's runtime folder, where the programs keep their lock.
+        self.runtime = tempfile.mkdtemp(prefix="ticker-xdg-")
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
+                        XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("QT_SCALE_FACTOR", None)
         self.wm_name = wm or os.environ.get("TICKER_WM", "openbox")
         self.wm = subprocess.Popen(WINDOW_MANAGERS[self.wm_name], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Start-up of the test's own desktop, not a behaviour: a machine
+        # busy with every suite at once may take long.
         wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                 what="the window manager")
+                 timeout=60, what="the window manager")
 
     def x(self, *command):
         command = [str(part) for part in command]  # window ids are ints
@@ -93,6 +98,7 @@ class Desktop:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     # Windows ------------------------------------------------------------
 
@@ -267,7 +273,7 @@ class Run:
         if self.process.poll() is not None:
             for leftover in (key, key + ".lock"):
                 try:
-                    os.remove(os.path.join(tempfile.gettempdir(), leftover))
+                    os.remove(os.path.join(self.desktop.runtime, leftover))
                 except FileNotFoundError:
                     pass
 
@@ -337,6 +343,60 @@ class Windows(DesktopCase):
         time.sleep(0.3)
         self.assertFalse(self.desktop.info(run.config)["viewable"])
         self.assertTrue(self.desktop.info(run.ticker)["viewable"])
+
+
+    def test_the_ticker_cannot_be_lost_by_minimising(self):
+        run = self.start()
+        # The Motif hints that window managers draw the buttons from: moved
+        # and resized, but neither minimised nor maximised.
+        _, functions, decorations = (int(v, 16) for v in re.findall(
+            r"0x[0-9a-f]+", self.desktop.prop(run.ticker, "_MOTIF_WM_HINTS"))[:3])
+        self.assertEqual(functions & 0x06, 0x06, "move and resize")
+        self.assertEqual(functions & 0x18, 0, "no minimise or maximise")
+        self.assertEqual(decorations & 0x60, 0, "no minimise or maximise button")
+        # Another program minimises it anyway: it comes straight back.
+        # (The same request leaves the configuration window minimised: see
+        # the test before.)
+        self.desktop.x("xdotool", "windowminimize", run.ticker)
+        time.sleep(1)
+        self.assertTrue(self.desktop.info(run.ticker)["viewable"], "the ticker back")
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
+        self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
+        self.assertEqual(run.close(), 0)
+
+    def test_both_windows_carry_the_programs_icon(self):
+        run = self.start()
+        for window in (run.config, run.ticker):
+            sizes = re.findall(r"Icon \((\d+) x \d+\)", self.desktop.prop(window, "_NET_WM_ICON"))
+            self.assertIn("16", sizes)
+            self.assertIn("48", sizes)
+        self.assertEqual(run.close(), 0)
+
+    def test_the_keyboard_moves_between_editor_and_buttons_and_applies(self):
+        files = {"Ticker.ini": ini(tw=400, th=20), "Ticker.txt": b""}
+        run = self.start(program="PRESTAVO", files=files)
+        d = self.desktop
+        d.type(run.config, "Tab:")
+        d.key(run.config, "Tab", "shift+Tab")  # out to Setup and back
+        d.type(run.config, "after")
+        d.key(run.config, "Tab", "Return")  # Return presses the focused Setup
+        d.answer("Setup", "Return")
+        wait_for(lambda: run.read("Ticker.txt") == b"Tab:after", what="the text without a tab saved")
+        d.key(run.config, "shift+Tab")
+        # Two strips, each applied by one of the keys: after the banner (six
+        # seconds on this small fast ticker) each shows its text.
+        other = self.start(program="PRESTAVO", files=dict(files, **{"Ticker.ini": ini(ty=200, tw=400, th=20)}))
+        d.type(other.config, "HELLO HELLO HELLO HELLO HELLO")
+        d.key(other.config, "ctrl+Return")
+        d.key(run.config, "ctrl+a")
+        d.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
+        d.key(run.config, "alt+a")
+        time.sleep(8)
+        for applied in (run, other):
+            t = d.info(applied.ticker)
+            self.assertGreater(self.lit((t["x"], t["y"], t["w"], t["h"])), 0, "applied by the keyboard")
+        self.assertEqual(other.close(), 0)
+        self.assertEqual(run.close(), 0)
 
 
 class Closing(DesktopCase):
@@ -522,7 +582,7 @@ class Saving(DesktopCase):
         run = self.start()
         self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
         time.sleep(0.3)
-        second = subprocess.run([os.environ["PRESTAVO"]], cwd=run.folder, env=self.desktop.env,
+        second = subprocess.run([os.environ["LENTAVO"]], cwd=run.folder, env=self.desktop.env,
                                 capture_output=True, timeout=10)
         self.assertEqual(second.returncode, 0)
         wait_for(lambda: self.desktop.info(run.config)["viewable"], what="the configuration window back")
@@ -537,6 +597,21 @@ class Saving(DesktopCase):
         self.assertEqual(other.close(), 0)
         self.assertEqual(run.close(), 0)
 
+    def test_the_other_speed_in_the_same_folder_says_which_ticker_runs(self):
+        run = self.start()
+        self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
+        second = subprocess.run([os.environ["PRESTAVO"]], cwd=run.folder, env=self.desktop.env,
+                                capture_output=True, text=True, timeout=10)
+        self.assertEqual(second.returncode, 0)
+        self.assertIn("already runs", second.stderr)
+        box = wait_for(lambda: self.desktop.find("Ticker already running"), what="the box")
+        self.assertTrue(self.desktop.info(run.config)["viewable"], "the running copy came forward")
+        self.assertEqual(len(self.desktop.x("xdotool", "search", "--name", f"^{TICKER_TITLE}$").split()), 1,
+                         "one ticker")
+        self.desktop.key(box, "Return")
+        wait_for(lambda: not self.desktop.find("Ticker already running"), what="the box to close")
+        self.assertEqual(run.close(), 0)
+
     def test_losing_the_display_loses_no_text(self):
         desktop = Desktop()
         try:
@@ -545,13 +620,13 @@ class Saving(DesktopCase):
             self.addCleanup(run.kill)
             desktop.key(run.config, "ctrl+a", "Delete")
             desktop.type(run.config, "Dave")
+            lock = os.path.join(desktop.runtime, instance_key(run.folder) + ".lock")
+            self.assertTrue(os.path.exists(lock), "the tests clean up the lock the program really uses")
             time.sleep(3)
         finally:
             desktop.stop()
         run.process.wait(10)
         self.assertEqual(run.read("Ticker.txt"), b"Dave")
-        lock = os.path.join(tempfile.gettempdir(), instance_key(run.folder) + ".lock")
-        self.assertTrue(os.path.exists(lock), "the tests clean up the lock the program really uses")
 
 
 class Following(DesktopCase):
@@ -805,6 +880,14 @@ class Wayland(DesktopCase):
                 self.assertEqual(subprocess.run([os.environ[program], option], env=bare,
                                                 capture_output=True, timeout=10).returncode, 0)
         self.assertEqual(os.listdir(folder), [], "nothing written")
+        # Qt's options in the = form reach Qt: a platform chosen is a platform used.
+        for form in ("-platform=offscreen", "--platform=offscreen"):
+            program = subprocess.Popen([os.environ["LENTAVO"], form], cwd=folder, env=bare,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(2)
+            self.assertIsNone(program.poll(), form)
+            program.send_signal(signal.SIGTERM)
+            self.assertEqual(program.wait(10), 0, form)
 
 
 def main():

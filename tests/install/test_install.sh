@@ -24,6 +24,14 @@ share/applications/lentavo.desktop
 share/applications/prestavo.desktop
 share/doc/video-ticker/changelog.gz
 share/doc/video-ticker/copyright
+share/icons/hicolor/128x128/apps/video-ticker.png
+share/icons/hicolor/16x16/apps/video-ticker.png
+share/icons/hicolor/22x22/apps/video-ticker.png
+share/icons/hicolor/24x24/apps/video-ticker.png
+share/icons/hicolor/256x256/apps/video-ticker.png
+share/icons/hicolor/32x32/apps/video-ticker.png
+share/icons/hicolor/48x48/apps/video-ticker.png
+share/icons/hicolor/64x64/apps/video-ticker.png
 share/icons/hicolor/scalable/apps/video-ticker.svg
 share/man/man1/lentavo.1.gz
 share/man/man1/prestavo.1.gz
@@ -46,6 +54,15 @@ head -1 <(zcat "$work/prefix/share/doc/video-ticker/changelog.gz") | grep -qF "v
   || fail "the changelog's top entry is not $version"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream's release is not $version"
 grep -qx 'Name=Lentavo' "$work/prefix/share/applications/lentavo.desktop" || fail "Lentavo's name"
+for entry in "$work"/prefix/share/applications/*.desktop; do
+  for key in GenericName Keywords; do
+    grep -q "^$key=." "$entry" || fail "$(basename "$entry") has no $key"
+  done
+done
+for size in 16 22 24 32 48 64 128 256; do
+  file "$work/prefix/share/icons/hicolor/${size}x$size/apps/video-ticker.png" | grep -q "PNG image data, $size x $size," \
+    || fail "the ${size}x$size icon is not that size"
+done
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
 
 # 2. The package.
@@ -55,6 +72,9 @@ deb=$(ls "$work"/package/*.deb)
 # Debian's conventions: no error and no warning.
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true
 lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
+# Nor the hints a reviewer reads first.
+hints=$(lintian -I "$deb" 2>/dev/null | grep -E 'hardening-no-|desktop-entry-lacks-keywords-entry' || true)
+[ -z "$hints" ] || fail "lintian -I: $hints"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
@@ -74,6 +94,13 @@ fi
 #    window opened by mistake would end them with Qt's failure instead.
 bin=$(dirname "$launcher")
 for program in lentavo prestavo; do
+  # What the distribution's flags give; control flow protection also needs
+  # every system object built for it, which Debian 12's are not.
+  checks=$(hardening-check "$bin/$program" || true)
+  for check in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+               "Read-only relocations" "Immediate binding"; do
+    grep -q "^ $check: yes" <<<"$checks" || fail "$program: $(grep "$check" <<<"$checks")"
+  done
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) || fail "$program --version"
   [ "$out" = "$program $version" ] || fail "$program --version says: $out"
   env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help | grep -q "^Usage: $program" || fail "$program --help"
@@ -83,6 +110,15 @@ for program in lentavo prestavo; do
   [ "$(head -1 <<<"$err")" = "$program: Unknown option 'no-such-option'." ] || fail "$program's error: $err"
   grep -q "^Usage: $program" <<<"$err" || fail "$program gives no usage with the error"
 done
+
+# The launcher answers on standard output, and hands on what follows the word.
+out=$("$launcher" --help) || fail "video-ticker --help exits $?"
+grep -q '^usage: video-ticker' <<<"$out" || fail "video-ticker --help says: $out"
+out=$("$launcher" --version) || fail "video-ticker --version exits $?"
+[ "$out" = "video-ticker $version" ] || fail "video-ticker --version says: $out"
+out=$(env -u DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_DATA_HOME= "$launcher" fast --version) \
+  || fail "video-ticker fast --version"
+[ "$out" = "prestavo $version" ] || fail "video-ticker fast --version says: $out"
 
 # 4. Started as the menu starts it, it runs in the host's ticker folder.
 export HOME="$work/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen

@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A carriage return stops the trimming, then is dropped.
         Case{u"A\r\n\r\n", u"A\r\n\r", u"A     "},
         Case{u"A\rB", u"A\rB", u"AB"},
+        // A tab would take no room on the strip: a blank does.
+        Case{u"Tab:\tafter\n", u"Tab:\tafter", u"Tab: after"},
         // Non-ASCII and non-breaking spaces pass through untouched.
         Case{u"Zo\u00eb\u00a0& Bj\u00f6rk\n", u"Zo\u00eb\u00a0& Bj\u00f6rk", u"Zo\u00eb\u00a0& Bj\u00f6rk"}));
 
