@@ -1,6 +1,6 @@
 #include "app/placed_window.h"
 
-#include "app/inside_on_screen.h"
+#include "app/x11_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>

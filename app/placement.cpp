@@ -39,6 +39,7 @@ void WindowPlace::Ask(const QRect &where)
 {
     asked = where;
     settled = false;
+    host_moved = false;
 }
 
 void WindowPlace::Settled(const QRect &inside)
@@ -49,8 +50,19 @@ void WindowPlace::Settled(const QRect &inside)
 
 QRect WindowPlace::Current(const QRect &inside) const
 {
-    if (!settled || inside == reference)
+    if (!settled || (inside == reference && !host_moved))
         return stored;
-    return {asked.topLeft() + (inside.topLeft() - reference.topLeft()),
-            asked.size() + (inside.size() - reference.size())};
+    // The window manager may have made it larger than asked: what the host
+    // left untouched stays as asked.
+    const QSize size = inside.size() == reference.size() ? asked.size() : inside.size();
+    const QPoint place = asked.topLeft() + (inside.topLeft() - reference.topLeft());
+    return {QPoint(std::clamp(place.x(), -far_off, far_off), std::clamp(place.y(), -far_off, far_off)),
+            QSize(std::clamp(size.width(), 1, far_off), std::clamp(size.height(), 1, far_off))};
+}
+
+void WindowPlace::Keep(const QRect &inside)
+{
+    stored = Current(inside);
+    if (settled && inside != reference)
+        host_moved = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include "store/ticker_settings.h"
 #include <vector>
 
 // Where the windows go, as pure rules over rectangles: which screens there
@@ -24,7 +25,7 @@ QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, con
 // stored is the place the host chose: the file's place, unless the host has
 // moved or resized the window since the program last put it somewhere; then
 // the place the program asked for plus how far the inside has moved, and the
-// size plus how much the inside has grown. Nothing depends on the frame, so a
+// size the host gave it, within the file's limits. Nothing depends on the frame, so a
 // window nobody touches is stored exactly as it was read, under every window
 // manager.
 class WindowPlace {
@@ -43,7 +44,7 @@ public:
     QRect Current(const QRect &inside) const;
     // The host's place now becomes what the file will say, before the program
     // puts the window somewhere else.
-    void Keep(const QRect &inside) { stored = Current(inside); }
+    void Keep(const QRect &inside);
     const QRect &Stored() const { return stored; }
 
 private:
@@ -51,4 +52,7 @@ private:
     QRect asked;
     QRect reference;
     bool settled = false;
+    // Since the window settled: then even a move back to where it settled is
+    // the host's place.
+    bool host_moved = false;
 };

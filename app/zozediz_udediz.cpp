@@ -11,6 +11,7 @@
 #include "app/change_bar.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
+#include "app/x11_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -27,6 +28,9 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(root, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
     files->EndOnRequest();
+    // Closed by another program, which leaves no way to end the run from the
+    // screen: ended as the system ends it, without a box.
+    WatchForDestruction(root, [this] { files->EndWithoutBox(); });
     exit_status = QApplication::exec();
 }
 

@@ -15,9 +15,6 @@ struct NumberKey {
     int max;
 };
 
-// Far beyond any desktop, close enough to keep a window findable.
-constexpr int far_off = 100'000;
-
 // In the order the file lists them.
 constexpr NumberKey number_keys[] = {
     {"windowpos x", &TickerSettings::x, -far_off, far_off},

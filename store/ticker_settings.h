@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Far beyond any desktop, close enough to keep a window findable: the limits
+// of every position (either sign) and size that the settings file holds.
+inline constexpr int far_off = 100'000;
+
 // What the windows are built from at start-up.
 struct TickerSettings {
     int x = 100;   // configuration window, left edge

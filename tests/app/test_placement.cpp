@@ -60,6 +60,27 @@ TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
     EXPECT_EQ(pulled.Current(QRect(0, 124, 550, 350)), QRect(-40, 100, 550, 350));
 }
 
+TEST(WindowPlace, TheHostsLastPlaceIsStoredEvenWhereItBegan)
+{
+    WindowPlace place(QRect(30, 640, 600, 50));
+    place.Ask(QRect(30, 640, 600, 50));
+    place.Settled(QRect(35, 664, 600, 50));
+    place.Keep(QRect(135, 664, 600, 50));  // away
+    place.Keep(QRect(35, 664, 600, 50));   // and back
+    EXPECT_EQ(place.Stored(), QRect(30, 640, 600, 50));
+    place.Keep(QRect(35, 664, 700, 50));  // resized away
+    place.Keep(QRect(35, 664, 600, 50));  // and back
+    EXPECT_EQ(place.Stored(), QRect(30, 640, 600, 50));
+
+    // Asked 400x10, made 400x30 by the window manager, shrunk by the host.
+    WindowPlace small(QRect(10, 10, 400, 10));
+    small.Ask(QRect(10, 10, 400, 10));
+    small.Settled(QRect(10, 30, 400, 30));
+    EXPECT_EQ(small.Current(QRect(10, 30, 400, 15)), QRect(10, 10, 400, 15));
+    EXPECT_EQ(small.Current(QRect(10, 30, 400, 0)).height(), 1) << "never below the file's limits";
+    EXPECT_EQ(small.Current(QRect(10, 30, 400, 30)), QRect(10, 10, 400, 10)) << "untouched: as asked";
+}
+
 TEST(WindowPlace, ARescuedWindowKeepsTheHostsLayoutUntilTheHostMovesIt)
 {
     WindowPlace place(QRect(1930, 0, 1280, 60));

@@ -410,6 +410,17 @@ class Closing(DesktopCase):
         self.assertEqual(run.read("Ticker.txt"), WELCOME)
         self.assertEqual(run.read("Ticker.ini"), ini())
 
+    def test_closed_by_another_program_it_ends_as_the_system_ends_it(self):
+        for files, status in (({}, 0), ({"Ticker.ini": None}, 1)):
+            run = self.start(files=files)
+            self.desktop.key(run.config, "ctrl+a", "Delete")
+            self.desktop.type(run.config, "Eve")
+            self.desktop.x("xdotool", "windowclose", run.config)
+            self.assertEqual(run.process.wait(10), status)
+            self.assertEqual(run.read("Ticker.txt"), b"Eve")
+            if status == 0:
+                self.assertEqual(run.read("Ticker.ini"), ini())
+
     def test_typed_text_and_setup_are_stored_and_the_flag_applies_next_start(self):
         run = self.start()
         self.desktop.key(run.config, "ctrl+a", "Delete")
@@ -734,6 +745,21 @@ class Places(DesktopCase):
             self.assertEqual(self.inside(again.ticker), ticker, "the ticker is back")
             self.assertEqual(again.close(), 0)
             self.assertEqual(again.read("Ticker.ini"), moved, "no drift")
+
+    def test_moved_away_and_back_it_is_stored_where_it_began(self):
+        layout = ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)
+        run = self.start(files={"Ticker.ini": layout})
+        for window in (run.ticker, run.config):
+            start = self.inside(window)
+            self.desktop.x("wmctrl", "-i", "-r", window, "-e", "0,130,640,-1,-1")
+            wait_for(lambda: self.inside(window) != start, what="the window moved away")
+            time.sleep(0.3)
+            x, y = (30, 640) if window == run.ticker else (300, 200)
+            self.desktop.x("wmctrl", "-i", "-r", window, "-e", f"0,{x},{y},-1,-1")
+            wait_for(lambda: self.inside(window) == start, what="the window back")
+        time.sleep(0.5)
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), layout, self.desktop.wm_name)
 
     def test_the_configuration_window_keeps_its_size(self):
         run = self.start()

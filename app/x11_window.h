@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 
 class QWidget;
+
+// What only the X server can tell about the program's windows; elsewhere,
+// what Qt knows. The one place that talks to X directly.
 
 // Where a top-level window's inside is on the screen now, and its size. On
 // X11 the position is asked of the X server itself: Qt's own idea of it
@@ -10,3 +14,8 @@ class QWidget;
 // and the ticker), and a stale position taken for the host's move would
 // shift the window at every restart. Elsewhere, Qt's geometry.
 QRect InsideOnScreen(const QWidget *window);
+
+// Calls `destroyed` when another X client destroys `window`'s X window (as
+// `xdotool windowclose` does), which Qt itself does not notice. Nothing
+// elsewhere.
+void WatchForDestruction(QWidget *window, std::function<void()> destroyed);
