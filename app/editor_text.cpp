@@ -16,8 +16,39 @@ QString EditorFullText(const QPlainTextEdit *editor)
     return text + u'\n';
 }
 
+namespace {
+
+// Wrapping at word boundaries looks for one in every line it breaks, which
+// takes minutes for a line of a megabyte without a blank; such a line is
+// wrapped anywhere instead, in well under a second. No host types a line
+// this long.
+constexpr qsizetype longest_word_wrapped_line = 10'000;
+
+void FitWrapping(QPlainTextEdit *editor, const QString &text)
+{
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    editor->setWordWrapMode(longest > longest_word_wrapped_line ? QTextOption::WrapAnywhere
+                                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+}  // namespace
+
+void SetEditorText(QPlainTextEdit *editor, const QString &text)
+{
+    FitWrapping(editor, text);
+    editor->setPlainText(text);
+}
+
 void ReplaceEditorText(QPlainTextEdit *editor, const QString &text)
 {
+    FitWrapping(editor, text);
     const QString old = EditorFullText(editor).chopped(1);
     const qsizetype shorter = std::min(old.size(), text.size());
     qsizetype head = 0;

@@ -10,6 +10,10 @@ class QPlainTextEdit;
 // as single line feeds, every other character as typed.
 QString EditorFullText(const QPlainTextEdit *editor);
 
+// The editor's content becomes `text`, as a whole, with line wrapping that
+// stays quick for whatever the text holds.
+void SetEditorText(QPlainTextEdit *editor, const QString &text);
+
 // The editor's content becomes `text` (without the final line feed), by
 // replacing only the part that differs: a long list with a line or two
 // changed costs the editor little, the view stays where it was, and the

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "app/change_bar.h"
 #include "app/message_boxes.h"
@@ -17,6 +18,17 @@
 #include "store/whole_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
+
+namespace {
+
+// A file there is, but that the start does not read: the host learns why.
+void ReportUnread(const QString &file, const QString &why)
+{
+    if (!why.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Not reading \"%1\": %2").arg(ShownPath(file), why)));
+}
+
+}  // namespace
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
 {
@@ -46,7 +58,9 @@ ZozedizUdediz::~ZozedizUdediz()
 
 void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 {
-    const TickerSettings settings = LoadSettings();
+    QString why;
+    const TickerSettings settings = LoadSettings(settings_file_name, &why);
+    ReportUnread(settings_file_name, why);
     tf = settings.tf;
 
     root = new ConfigWindow([this] { OnClosing(); });
@@ -78,7 +92,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     editor_row->setContentsMargins(0, 0, 0, 0);
     editor_row->addWidget(te);
 
-    te->setPlainText(LoadMessage().value_or(WelcomeLines()));
+    SetEditorText(te, LoadMessage(message_file_name, &why).value_or(WelcomeLines()));
+    ReportUnread(message_file_name, why);
 
     setup_button = new QPushButton(QStringLiteral("&Setup"), bottom_frame);
     apply_button = new QPushButton(QStringLiteral("&Apply"), bottom_frame);

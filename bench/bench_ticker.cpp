@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/zozediz_udediz.h"
+#include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 
 namespace {
@@ -88,18 +89,123 @@ BENCHMARK(BM_Paint)
     ->Args({long_text, 1920, 80, latin})
     ->Args({long_text, 1920, 80, hebrew});
 
-// Laying out a new text: once per wrap, never per tick.
+// A new text at the wrap, and the layout of a full 1920 px view of it, which
+// the ticks do bit by bit.
 void BM_TakeNewText(benchmark::State &state)
 {
     const QString text = Message(state.range(0), Script(state.range(1)));
     const QFont font = TickerFont(24);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TextStrip(font, text).Size());
+    for (auto _ : state) {
+        TextStrip strip(font, text, 0);
+        strip.LayOutTo(1920);
+        benchmark::DoNotOptimize(strip.Size());
+    }
 }
 BENCHMARK(BM_TakeNewText)
     ->Args({short_text, latin})
     ->Args({long_text, latin})
     ->Args({long_text, hebrew})
+    ->Unit(benchmark::kMillisecond);
+
+// The worst messages a file within the size limit can hold: one line without
+// a blank in Latin (0), Hebrew (1) or Arabic (2) letters, and 100,000 short
+// lines (3). `bytes` is the file's size in UTF-8.
+QString Worst(int kind, qsizetype bytes)
+{
+    switch (kind) {
+    case 0:
+        return QString(bytes, u'A');
+    case 1:
+        return QString(bytes / 2, QChar(0x05d0));
+    case 2:
+        return QString(bytes / 2, QChar(0x0628));
+    default: {
+        QString lines;
+        for (int i = 0; i < 100'000; ++i)
+            lines += QStringLiteral("S%1\n").arg(i);
+        return lines;
+    }
+    }
+}
+
+constexpr qsizetype worst_bytes = 1'000'000;
+
+// From the start of the program to both windows shown and painted, with the
+// worst messages in "Ticker.txt".
+void BM_StartToMap(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        QSaveFile file(QStringLiteral("Ticker.txt"));
+        file.open(QIODevice::WriteOnly);
+        file.write(Worst(int(state.range(0)), state.range(1)).toUtf8());
+        file.commit();
+    }
+    for (auto _ : state) {
+        ZozedizUdediz gui(int(state.range(0)) % 2 + 1, ZozedizUdediz::StartOnly{});
+        QCoreApplication::processEvents();
+        QImage image(gui.cw->canvas->size(), QImage::Format_RGB32);
+        gui.cw->canvas->render(&image);
+        gui.root->grab();
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        gui.root->hide();
+        state.ResumeTiming();
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_StartToMap)
+    ->Args({0, worst_bytes})
+    ->Args({1, worst_bytes})
+    ->Args({2, worst_bytes})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The wrap that takes the worst messages: a new strip, and the layout of a
+// full 1920 px view of it, which the ticks do bit by bit.
+void BM_WrapWorst(benchmark::State &state)
+{
+    const QString text = StringClean(Worst(int(state.range(0)), state.range(1)));
+    const QFont font = TickerFont(48);
+    for (auto _ : state) {
+        TextStrip strip(font, text, 0);
+        strip.LayOutTo(1920);
+        benchmark::DoNotOptimize(strip.Size());
+    }
+}
+BENCHMARK(BM_WrapWorst)
+    ->Args({0, worst_bytes})
+    ->Args({1, worst_bytes})
+    ->Args({2, worst_bytes})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The longest a tick spends laying out, as the worst messages scroll 2 px a
+// tick through 50,000 px.
+void BM_LayOutPerTick(benchmark::State &state)
+{
+    const QString text = StringClean(Worst(int(state.range(0)), state.range(1)));
+    const QFont font = TickerFont(48);
+    for (auto _ : state) {
+        TextStrip strip(font, text, 0);
+        qint64 longest = 0;
+        QElapsedTimer clock;
+        for (int x = 1920; x < 50'000; x += 2) {
+            clock.start();
+            strip.LayOutTo(x);
+            longest = std::max(longest, clock.nsecsElapsed());
+        }
+        state.counters["longest_tick_ms"] = longest / 1e6;
+    }
+}
+BENCHMARK(BM_LayOutPerTick)
+    ->Args({0, worst_bytes})
+    ->Args({1, worst_bytes})
+    ->Args({2, worst_bytes})
+    ->Args({3, 0})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.

@@ -4,9 +4,10 @@
 #include <QString>
 #include <optional>
 
-// "Ticker.txt": the host's message, kept between runs. UTF-8 on writing;
-// on reading UTF-8, or Windows-1252 for a file that is not valid UTF-8, so an
-// older file saved in that code page keeps every character.
+// "Ticker.txt": the host's message, kept between runs. UTF-8 on writing; on
+// reading UTF-8, and each byte that is not valid UTF-8 as Windows-1252, so an
+// older file saved in that code page, or one with a line pasted from one,
+// keeps every character.
 
 inline const QString message_file_name = QStringLiteral("Ticker.txt");
 
@@ -21,8 +22,9 @@ QString DecodeMessage(const QByteArray &bytes);
 // (the file's text mode writes them in the platform's form).
 QByteArray EncodeMessage(const QString &text);
 
-// The stored message, or nothing when the file cannot be opened or read.
-std::optional<QString> LoadMessage(const QString &path = message_file_name);
+// The stored message, or nothing when the file cannot be read, with the
+// reason in `why` (empty when there is no file).
+std::optional<QString> LoadMessage(const QString &path = message_file_name, QString *why = nullptr);
 
 // Replaces the file as a whole or not at all. Returns the system's reason on
 // failure, nothing on success.

@@ -1,7 +1,5 @@
 #include "store/settings_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <ini.h>
 
 #include "store/whole_file.h"
@@ -71,12 +69,10 @@ QByteArray EncodeSettings(const TickerSettings &settings)
     return out;
 }
 
-TickerSettings LoadSettings(const QString &path)
+TickerSettings LoadSettings(const QString &path, QString *why)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return DecodeSettings(file.readAll());
+    const auto bytes = ReadWholeFile(path, why);
+    return bytes ? DecodeSettings(*bytes) : TickerSettings();
 }
 
 std::optional<QString> SaveSettings(const TickerSettings &settings, const QString &path)

@@ -18,8 +18,9 @@ TickerSettings DecodeSettings(const QByteArray &bytes);
 // The file as written: the section header, the seven keys, an empty line.
 QByteArray EncodeSettings(const TickerSettings &settings);
 
-// The defaults, replaced by what a regular file at `path` holds.
-TickerSettings LoadSettings(const QString &path = settings_file_name);
+// The defaults, replaced by what a regular file at `path` holds; the reason
+// in `why` when there is a file that is not read.
+TickerSettings LoadSettings(const QString &path = settings_file_name, QString *why = nullptr);
 
 // Replaces the file as a whole or not at all. Returns the system's reason on
 // failure, nothing on success.

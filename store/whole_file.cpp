@@ -1,10 +1,63 @@
 #include "store/whole_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+QString TooLarge()
+{
+    return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+}
+
+}  // namespace
+
+std::optional<QString> NotAFileOfOurs(const QString &path)
+{
+    // Follows links: a link to a device is a device.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (info.size() > largest_file)
+        return TooLarge();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
+{
+    if (why)
+        why->clear();
+    const auto refuse = [why](const QString &reason) -> std::optional<QByteArray> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (!QFileInfo::exists(path))
+        return refuse(QString());
+    if (const auto reason = NotAFileOfOurs(path))
+        return refuse(*reason);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    // A file that grows while it is read is still read no further.
+    QByteArray bytes = file.read(largest_file + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    if (bytes.size() > largest_file)
+        return refuse(TooLarge());
+    return bytes;
+}
 
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes)
 {
+    if (const auto reason = NotAFileOfOurs(path))
+        return reason;
+    if (bytes.size() > largest_file)
+        return TooLarge();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size()
         || !file.commit())

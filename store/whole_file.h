@@ -4,9 +4,29 @@
 #include <QString>
 #include <optional>
 
+// Whole files in, whole files out: the two files are read and written in one
+// piece, and only when they are what they claim to be.
+
+// The largest file the program reads or writes: a megabyte holds some 40,000
+// singers and still starts within a second whatever its lines are, and
+// anything larger, such as a stray video, is no message.
+inline constexpr qint64 largest_file = 1'000'000;
+inline constexpr const char *largest_file_words = "1 MB";
+
+// Why the program neither reads `path` nor writes over it ("not a regular
+// file", "larger than 1 MB"); nothing when it is a regular file of a size a
+// message can have, or absent. Never opens the file, so a FIFO or a device
+// cannot hold the program up.
+std::optional<QString> NotAFileOfOurs(const QString &path);
+
+// The file's bytes; or nothing, with the reason in `why` (left empty when the
+// file is simply absent).
+std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why = nullptr);
+
 // Writes a text file as a whole or not at all: a failed or interrupted write
-// keeps the earlier file. Line feeds become the platform's line ends. Returns
-// the system's reason on failure, nothing on success.
+// keeps the earlier file, and a file that is not one of ours is never written
+// over. Line feeds become the platform's line ends. Returns the system's
+// reason on failure, nothing on success.
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes);
 
 // A file of the working directory as the host is told of it: by its full

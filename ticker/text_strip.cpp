@@ -9,16 +9,35 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 // Pieces break after a blank once this long; a left-to-right run without
 // blanks breaks at a character boundary at twice this.
 constexpr qsizetype piece_length = 24;
-// A piece this long found no place to break (a long right-to-left stretch):
-// it is drawn as short glyph runs of its one layout, not whole.
+// A piece that found no such place within this many characters (a
+// right-to-left stretch, or one under an embedding) is laid out in segments of
+// at most this length, so that no layout grows with the message.
 constexpr qsizetype long_piece = 8 * piece_length;
 constexpr qsizetype glyphs_per_run = 24;
+
+bool IsRightToLeftLetter(QChar c)
+{
+    const QChar::Direction d = c.direction();
+    return (d == QChar::DirR || d == QChar::DirAL) && !c.isMark();
+}
+
+// Whether cursive joining links `before` to `after` (Arabic letters that
+// connect); a cut between them would show both unjoined.
+bool Joined(QChar before, QChar after)
+{
+    const auto forward = before.joiningType();
+    const auto backward = after.joiningType();
+    return (forward == QChar::Joining_Dual || forward == QChar::Joining_Left || forward == QChar::Joining_Causing)
+        && (backward == QChar::Joining_Dual || backward == QChar::Joining_Right
+            || backward == QChar::Joining_Causing);
+}
 
 bool IsStrong(QChar::Direction d)
 {
@@ -37,78 +56,26 @@ bool IsExplicit(QChar::Direction d)
     }
 }
 
-// QChar::direction, looked up once for the usual letters.
+// QChar::direction, looked up once for every code unit: a right-to-left run
+// of a few megabytes is scanned in a few milliseconds.
 QChar::Direction DirectionOf(QChar c)
 {
-    static const auto latin1 = [] {
-        std::array<QChar::Direction, 256> table{};
-        for (char16_t u = 0; u < table.size(); ++u)
-            table[u] = QChar(u).direction();
-        return table;
+    static const auto table = [] {
+        auto directions = std::make_unique<std::array<quint8, 0x10000>>();
+        for (char32_t u = 0; u < directions->size(); ++u)
+            (*directions)[u] = quint8(QChar(char16_t(u)).direction());
+        return directions;
     }();
-    return c.unicode() < latin1.size() ? latin1[c.unicode()] : c.direction();
-}
-
-// False when no character of the text can be right-to-left or change the
-// direction of others, so every blank is a place to cut: the usual list.
-bool MayHaveRightToLeft(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x0590
-            && (u <= 0x08FF || (u >= 0xFB1D && u <= 0xFEFF) || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-                || (u >= 0x2066 && u <= 0x2069) || c.isSurrogate());
-    });
-}
-
-// Where the line can be cut into pieces laid out on their own without
-// changing a glyph: between two left-to-right stretches of the paragraph,
-// whose order the bidirectional algorithm never changes. Ends with the text's
-// length.
-std::vector<qsizetype> PieceEnds(const QString &text)
-{
-    const bool bidi = MayHaveRightToLeft(text);
-    std::vector<qsizetype> ends;
-    // Direction of the first strong character at or after `from`.
-    const auto next_strong = [&text](qsizetype from) {
-        for (; from < text.size(); ++from) {
-            const QChar::Direction d = DirectionOf(text[from]);
-            if (IsStrong(d) || IsExplicit(d))
-                return d;
-        }
-        return QChar::DirL;
-    };
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    QChar::Direction before = QChar::DirL;  // the last strong one so far
-    qsizetype start = 0;
-    qsizetype scanned = 0;
-    qsizetype pos = 0;
-    while ((pos = graphemes.toNextBoundary()) != -1 && pos < text.size()) {
-        for (; bidi && scanned < pos; ++scanned) {
-            const QChar::Direction d = DirectionOf(text[scanned]);
-            // Embeddings and isolates: no cut from here on.
-            if (IsStrong(d) || IsExplicit(d))
-                before = d;
-        }
-        if (IsExplicit(before))
-            break;
-        const qsizetype length = pos - start;
-        const bool after_blank = text[pos - 1] == u' ';
-        if (((length >= piece_length && after_blank) || length >= 2 * piece_length) && before == QChar::DirL
-            && (!bidi || next_strong(pos) == QChar::DirL)) {
-            ends.push_back(pos);
-            start = pos;
-        }
-    }
-    ends.push_back(text.size());
-    return ends;
+    return QChar::Direction((*table)[c.unicode()]);
 }
 
 // Tells whether a piece drawn on its own is known to match the whole line's
 // drawing to the pixel: left-to-right letters of the primary face, no marks
 // to stack. The rest goes through glyph runs, which carry the whole layout's
 // positions.
-class StaticTextTest {
+}  // namespace
+
+class TextStrip::StaticTextTest {
 public:
     explicit StaticTextTest(const QFont &font) : face(QRawFont::fromFont(font))
     {
@@ -135,17 +102,15 @@ private:
     std::array<bool, 256> latin1{};  // the usual letters, looked up once
 };
 
-}  // namespace
-
-void TextStrip::AddWhole(const QString &piece, qreal offset, qreal width)
+void TextStrip::AddWhole(const QString &piece, qreal x, qreal width)
 {
     QStaticText staticText(piece);
     staticText.setTextFormat(Qt::PlainText);
     staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-    chunks.push_back({offset - slack, offset + width + slack, QPointF(offset, 0), std::move(staticText), std::nullopt});
+    chunks.push_back({x - slack, x + width + slack, QPointF(x, 0), std::move(staticText), std::nullopt});
 }
 
-qreal TextStrip::AddRuns(const QString &piece, qreal offset)
+qreal TextStrip::AddRuns(const QString &piece, qreal x)
 {
     QTextLayout layout(piece, font);
     QTextOption option;
@@ -162,7 +127,7 @@ qreal TextStrip::AddRuns(const QString &piece, qreal offset)
         return 0;
     // Baseline at the face's ascent, as drawText places it, even where a
     // fallback face for another script is taller.
-    const QPointF at(offset, QFontMetricsF(font).ascent() - line.ascent());
+    const QPointF at(x, QFontMetricsF(font).ascent() - line.ascent());
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -178,40 +143,189 @@ qreal TextStrip::AddRuns(const QString &piece, qreal offset)
             QGlyphRun part = run;
             part.setGlyphIndexes(ids.mid(start, n));
             part.setPositions(positions.mid(start, n));
-            chunks.push_back({offset + lo - slack, offset + hi + slack, at, {}, std::move(part)});
+            chunks.push_back({x + lo - slack, x + hi + slack, at, {}, std::move(part)});
         }
     }
-    return line.naturalTextWidth();
+    // Where the next piece begins, as in the whole line: the sum of the
+    // advances, without the last glyph's overhang.
+    return line.horizontalAdvance();
 }
 
-TextStrip::TextStrip(const QFont &face, const QString &text) : font(face)
+TextStrip::TextStrip(const QFont &face, const QString &line, qreal ahead)
+    : font(face), text(line), draws_as_static_text(std::make_unique<StaticTextTest>(face))
 {
     const QFontMetricsF metrics(font);
     // Room for ink beyond a glyph's advance: overhangs, marks.
     slack = metrics.height() / 2;
-    const StaticTextTest draws_as_static_text(font);
-    qreal offset = 0;
-    qsizetype start = 0;
-    for (const qsizetype end : PieceEnds(text)) {
-        const QString piece = text.mid(start, end - start);
-        if (piece.size() > long_piece || !draws_as_static_text(piece)) {
-            offset += AddRuns(piece, offset);
-        } else if (!piece.isEmpty()) {
-            const qreal width = metrics.horizontalAdvance(piece);
-            AddWhole(piece, offset, width);
-            offset += width;
-        }
-        start = end;
-    }
+    height = int(std::ceil(metrics.ascent() + metrics.descent()));
+    LayOutTo(ahead);
+}
+
+TextStrip::~TextStrip() = default;
+
+bool TextStrip::Complete() const
+{
+    return next >= text.size() && run_end <= run_begin;
+}
+
+void TextStrip::LayOutTo(qreal width)
+{
+    const qsizetype first_new = qsizetype(chunks.size());
+    while (offset < width + slack && !Complete())
+        LayOutNextPiece();
+    if (qsizetype(chunks.size()) == first_new)
+        return;
     // Only glyph runs of a right-to-left stretch come out of order.
     const auto by_left = [](const Chunk &a, const Chunk &b) { return a.left < b.left; };
-    if (!std::is_sorted(chunks.begin(), chunks.end(), by_left))
-        std::sort(chunks.begin(), chunks.end(), by_left);
-    qreal furthest = -1e30;
-    reach.reserve(chunks.size());
-    for (const Chunk &c : chunks)
-        reach.push_back(furthest = std::max(furthest, c.right));
-    size = QSize(int(std::ceil(offset)), int(std::ceil(metrics.ascent() + metrics.descent())));
+    const auto fresh = chunks.begin() + first_new;
+    if (!std::is_sorted(fresh, chunks.end(), by_left))
+        std::sort(fresh, chunks.end(), by_left);
+    if (fresh != chunks.begin() && by_left(*fresh, *(fresh - 1)))
+        std::inplace_merge(chunks.begin(), fresh, chunks.end(), by_left);
+    reach.resize(chunks.size());
+    qreal furthest = first_new > 0 && !reach.empty() ? reach[first_new - 1] : -1e30;
+    for (qsizetype i = first_new; i < qsizetype(chunks.size()); ++i)
+        reach[i] = furthest = std::max(furthest, chunks[i].right);
+    // An out-of-order merge may have moved older chunks: their reach again.
+    if (fresh != chunks.begin() && reach[first_new - 1] > chunks[first_new].right) {
+        furthest = -1e30;
+        for (qsizetype i = 0; i < qsizetype(chunks.size()); ++i)
+            reach[i] = furthest = std::max(furthest, chunks[i].right);
+    }
+}
+
+void TextStrip::AddPiece(qsizetype begin, qsizetype end)
+{
+    const QString piece = text.mid(begin, end - begin);
+    if (piece.size() > long_piece || !(*draws_as_static_text)(piece)) {
+        offset += AddRuns(piece, offset);
+    } else if (!piece.isEmpty()) {
+        const qreal width = QFontMetricsF(font).horizontalAdvance(piece);
+        AddWhole(piece, offset, width);
+        offset += width;
+    }
+}
+
+QChar::Direction TextStrip::NextStrong(qsizetype from)
+{
+    if (strong_at < from) {
+        for (strong_at = from; strong_at < text.size(); ++strong_at) {
+            const QChar::Direction d = DirectionOf(text[strong_at]);
+            if (IsStrong(d) || IsExplicit(d))
+                break;
+        }
+    }
+    return strong_at < text.size() ? DirectionOf(text[strong_at]) : QChar::DirL;
+}
+
+void TextStrip::Follow(qsizetype to)
+{
+    for (; scanned < to; ++scanned) {
+        const QChar::Direction d = DirectionOf(text[scanned]);
+        if (IsStrong(d) || IsExplicit(d))
+            before = d;
+    }
+}
+
+qsizetype TextStrip::SegmentStart(qsizetype begin, qsizetype end) const
+{
+    if (end - begin <= long_piece)
+        return begin;
+    // Between two right-to-left letters the pieces keep every level of the
+    // whole line, so the run's segments can simply be drawn in reverse;
+    // where the letters do not join, nothing of the drawing changes at all.
+    for (const bool keep_joining : {true, false}) {
+        for (qsizetype i = end - 2 * piece_length; i > end - long_piece; --i) {
+            const QChar a = text[i - 1];
+            const QChar b = text[i];
+            if (IsRightToLeftLetter(b) && (IsRightToLeftLetter(a) || (!keep_joining && a.isMark()))
+                && !(keep_joining && Joined(a, b)))
+                return i;
+        }
+    }
+    qsizetype i = end - long_piece;
+    while (i > begin && (text[i].isMark() || text[i].isLowSurrogate()))
+        --i;
+    return i;
+}
+
+void TextStrip::LayOutNextPiece()
+{
+    // A right-to-left run is shown from its end: the segment laid out next is
+    // the one to the left of what is on the strip already.
+    if (run_end > run_begin) {
+        const qsizetype segment = SegmentStart(run_begin, run_end);
+        offset += AddRuns(text.mid(segment, run_end - segment), offset);
+        run_end = segment;
+        return;
+    }
+    // The next place to cut between two left-to-right stretches, whose order
+    // the bidirectional algorithm never changes, within a bounded window.
+    const qsizetype window_end = std::min(text.size(), next + long_piece + 8);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + next,
+                                  int(window_end - next));
+    const QChar::Direction before_piece = before;
+    const qsizetype scanned_before = scanned;
+    qsizetype last_boundary = next;
+    for (qsizetype at = 0; (at = graphemes.toNextBoundary()) != -1;) {
+        const qsizetype pos = next + at;
+        if (pos - next > long_piece || (pos == window_end && window_end < text.size()))
+            break;
+        last_boundary = pos;
+        if (pos >= text.size()) {
+            AddPiece(next, pos);
+            Follow(pos);
+            next = pos;
+            return;
+        }
+        Follow(pos);
+        if (IsExplicit(before))
+            break;
+        const qsizetype length = pos - next;
+        const bool after_blank = text[pos - 1] == u' ';
+        if (((length >= piece_length && after_blank) || length >= 2 * piece_length) && before == QChar::DirL
+            && NextStrong(pos) == QChar::DirL) {
+            AddPiece(next, pos);
+            next = pos;
+            return;
+        }
+    }
+    // No place within reach: a long right-to-left run, or text under an
+    // embedding. The part before the run's first letter goes on its own.
+    before = before_piece;
+    scanned = scanned_before;
+    qsizetype first = next;
+    while (first < last_boundary && !IsRightToLeftLetter(text[first]))
+        ++first;
+    if (first == last_boundary) {
+        // Under an embedding: cut anyway, at a character boundary.
+        AddPiece(next, last_boundary);
+        Follow(last_boundary);
+        next = last_boundary;
+        return;
+    }
+    if (first > next) {
+        AddPiece(next, first);
+        Follow(first);
+        next = first;
+        return;
+    }
+    // The run: up to its last letter, digit or mark before the next
+    // left-to-right letter. Blanks and punctuation after it belong to what
+    // follows, as the bidirectional algorithm places them.
+    qsizetype end = first;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const QChar::Direction d = DirectionOf(text[i]);
+        if (d == QChar::DirL || IsExplicit(d))
+            break;
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirEN || d == QChar::DirAN || d == QChar::DirNSM)
+            end = i + 1;
+    }
+    run_begin = first;
+    run_end = end;
+    Follow(end);
+    next = end;
+    LayOutNextPiece();
 }
 
 void TextStrip::Draw(QPainter &painter, int left, int top, int view_width) const

@@ -22,8 +22,15 @@ TickerCanvas::TickerCanvas(QWidget *parent, QSize size, const QFont &face)
 
 void TickerCanvas::SetText(const QString &text)
 {
-    strip = std::make_unique<TextStrip>(font, text);
+    // Nothing laid out yet: the text starts at the right edge, and each tick
+    // lays out what comes into view, so a wrap costs the same for any length.
+    strip = std::make_unique<TextStrip>(font, text, 0);
     update();
+}
+
+void TickerCanvas::LayOutView()
+{
+    strip->LayOutTo(width() - anchor.x());
 }
 
 QRect TickerCanvas::TextRect() const
@@ -38,6 +45,7 @@ void TickerCanvas::SetAnchor(QPoint to)
         return;
     const QRect before = TextRect();
     anchor = to;
+    LayOutView();
     // Slack either side covers glyphs that overhang their advance.
     update((before | TextRect()).adjusted(-2, 0, 2, 0) & rect());
 }
@@ -47,6 +55,7 @@ void TickerCanvas::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(event->rect(), canvas_background);
     painter.setPen(text_colour);
+    LayOutView();
     const QRect text = TextRect();
     strip->Draw(painter, text.left(), text.top(), width());
 }

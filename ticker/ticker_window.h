@@ -16,6 +16,8 @@ public:
     void SetText(const QString &text);
     // Moves the text's anchor (middle of its left edge) and repaints what changed.
     void SetAnchor(QPoint anchor);
+    // The text's size as far as it is laid out: at least up to the canvas's
+    // right edge, so a text is never taken to have passed out before it has.
     QSize TextSize() const { return strip->Size(); }
 
 protected:
@@ -23,6 +25,7 @@ protected:
 
 private:
     QRect TextRect() const;
+    void LayOutView();
 
     QFont font;
     std::unique_ptr<TextStrip> strip;

@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "store/message_file.h"
+#include "store/whole_file.h"
 
 namespace {
 
@@ -28,7 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"Zo\xc3\xab \xe2\x82\xac", u"Zo\u00eb \u20ac"},
                       Decoding{"\xef\xbb\xbfZo\xc3\xab", u"Zo\u00eb"},
                       // Not UTF-8: an older file in Windows-1252.
-                      Decoding{"Zo\xeb \x80 \x93" "Bj\xf6rk\x94 \x81", u"Zo\u00eb \u20ac \u201cBj\u00f6rk\u201d \u0081"}));
+                      Decoding{"Zo\xeb \x80 \x93" "Bj\xf6rk\x94 \x81", u"Zo\u00eb \u20ac \u201cBj\u00f6rk\u201d \u0081"},
+                      // Both in one file: the valid UTF-8 stays UTF-8, byte by byte the rest
+                      // is Windows-1252 (a surrogate's encoding, a lone lead byte at the end).
+                      Decoding{"Zo\xc3\xab \xed\xa0\x80 Zo\xeb \xf0\x9f\x8e\xa4\xc3", u"Zo\u00eb \u00ed\u00a0\u20ac Zo\u00eb \U0001f3a4\u00c3"},
+                      // An overlong form and a sequence cut short are not UTF-8 either.
+                      Decoding{"\xef\xbb\xbf\xc0\xaf \xe2\x82 \xe2\x82\xac", u"\u00c0\u00af \u00e2\u201a \u20ac"}));
 
 TEST(MessageFile, WritesUtf8WithoutAByteOrderMark)
 {
@@ -72,6 +80,47 @@ TEST_F(MessageFileOnDisk, AFailedSaveSaysWhyAndLeavesNothingBehind)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Ticker.txt"});
     EXPECT_TRUE(QDir(Path("Ticker.txt")).isEmpty());
+}
+
+TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
+{
+    const QString path = Path("Ticker.txt");
+    QString why = "stale";
+    EXPECT_EQ(ReadWholeFile(path, &why), std::nullopt);
+    EXPECT_EQ(why, "") << "no file is no reason";
+
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a directory", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir("Ticker.txt")); }, "not a regular file"},
+#ifdef Q_OS_UNIX
+        {"a link to a device", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }, "not a regular file"},
+#endif
+        {"a sparse file past the limit",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(largest_file + 1));
+         },
+         "larger than 1 MB"},
+    };
+    for (const Case &c : cases) {
+        c.make();
+        const QFileInfo before(path);
+        EXPECT_EQ(ReadWholeFile(path, &why), std::nullopt) << c.what;
+        EXPECT_EQ(why, c.reason) << c.what;
+        EXPECT_EQ(LoadMessage(path), std::nullopt) << c.what;
+        EXPECT_EQ(SaveMessage("text", path), c.reason) << c.what;
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.what << ": never written over";
+        EXPECT_EQ(after.size(), before.size()) << c.what << ": never written over";
+        ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(dir.path()).rmdir("Ticker.txt") : QFile::remove(path));
+    }
+    EXPECT_EQ(SaveMessage(QString(largest_file + 1, u'x'), path), "larger than 1 MB") << "nor written that large";
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace

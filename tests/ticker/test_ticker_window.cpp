@@ -115,6 +115,31 @@ TEST_P(DrawnLikeQt, AtEveryScrollPosition)
     }
 }
 
+// The ticker's strip lays out only what comes into view: a wrap costs the
+// same for a megabyte as for a line, and laid out bit by bit the strip ends
+// up as wide as laid out at once.
+TEST(TextStrip, LaysOutOnlyWhatComesIntoView)
+{
+    const QFont font = TickerFont(24);
+    for (const QString &line : {Repeated(QStringLiteral("Singer %1 Song"), 20'000), QString(500'000, QChar(0x05d0)),
+                                QString(500'000, u'A')}) {
+        TextStrip strip(font, line, 0);
+        EXPECT_FALSE(strip.Complete());
+        strip.LayOutTo(1000);
+        EXPECT_GE(strip.Size().width(), 1000);
+        EXPECT_LT(strip.Size().width(), 1000 + 8 * 24 * QFontMetrics(font).maxWidth());
+        EXPECT_FALSE(strip.Complete());
+    }
+    const QString list = Repeated(QString::fromUtf16(u"\u05d3\u05d5\u05d3 %1 \u05e9\u05dc\u05d5\u05dd"), 40);
+    TextStrip stepwise(font, list, 0);
+    for (int x = 0; !stepwise.Complete(); x += 2)
+        stepwise.LayOutTo(x);
+    const TextStrip whole(font, list);
+    EXPECT_EQ(stepwise.Size(), whole.Size());
+    const QSize view(400, whole.Size().height());
+    EXPECT_EQ(Render(stepwise, -whole.Size().width() / 2, view), Render(whole, -whole.Size().width() / 2, view));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DrawnLikeQt,
     ::testing::Values(
