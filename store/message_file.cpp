@@ -84,7 +84,9 @@ QString WelcomeLines()
 
 QString DecodeMessage(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // Stateless: a sequence cut short at the end is an error, not left for
+    // more bytes that never come.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
         text = DecodeMixed(bytes);

@@ -58,9 +58,19 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
         return reason;
     if (bytes.size() > largest_file)
         return TooLarge();
+    // Unbuffered, so that each write reaches the system: a full disk takes
+    // part of one without a word, and the next part then fails with the
+    // system's own reason. Until commit() the old file stays as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size()
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+        return file.errorString();
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            return file.errorString();
+        written += part;
+    }
+    if (!file.commit())
         return file.errorString();
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -237,11 +238,15 @@ class Run:
             path = os.path.join(self.folder, name)
             if content is None:
                 os.mkdir(path)
+            elif callable(content):
+                content(path)
             else:
                 with open(path, "wb") as f:
                     f.write(content)
+        # What the program says on standard error, for the tests that ask.
+        self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([os.environ[program]], cwd=self.folder, env=desktop.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
         pid = self.process.pid
         self.config = wait_for(lambda: desktop.find(CONFIG_TITLE, pid), what="the configuration window")
         self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE, pid), what="the ticker")
@@ -250,6 +255,10 @@ class Run:
         # The window manager frames and places the windows, and the program
         # takes a quarter of a second of stillness as the end of that.
         time.sleep(0.8)
+
+    def said(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
 
     def read(self, name):
         with open(os.path.join(self.folder, name), "rb") as f:
@@ -488,6 +497,56 @@ class BadFiles(DesktopCase):
             self.assertEqual(run.read("Ticker.ini"), ini())
 
 
+    def test_what_is_no_message_is_neither_read_nor_written_over(self):
+        def sparse(path):
+            with open(path, "wb") as f:
+                f.truncate(1 << 30)
+        cases = [("a FIFO", os.mkfifo, "not a regular file"),
+                 ("a device", lambda path: os.symlink("/dev/zero", path), "not a regular file"),
+                 ("a sparse 1 GiB file", sparse, "larger than 1 MB")]
+        for what, make, reason in cases:
+            for name in ("Ticker.txt", "Ticker.ini"):
+                run = self.start(files={name: make})
+                path = os.path.join(run.folder, name)
+                before = os.lstat(path)
+                with open(f"/proc/{run.process.pid}/status") as status:
+                    memory = int(re.search(r"VmRSS:\s+(\d+) kB", status.read()).group(1))
+                self.assertLess(memory, 300_000, f"{what} as {name}: {memory} kB")
+                self.desktop.close(run.config)
+                self.desktop.answer("Save failed", "Escape")  # keep running
+                run.process.send_signal(signal.SIGTERM)
+                self.assertEqual(run.process.wait(10), 1, f"{what} as {name}")
+                after = os.lstat(path)
+                self.assertEqual((after.st_mode, after.st_size, after.st_ino), (before.st_mode, before.st_size,
+                                 before.st_ino), f"{what} as {name}: untouched")
+                said = run.said()
+                self.assertIn(f'Not reading "{path}": {reason}', said)
+                self.assertIn(f'Could not save "{path}": {reason}', said)
+
+    def test_a_fifo_renamed_in_holds_nothing_up(self):
+        run = self.start(files={"Ticker.txt": b"Ann"})
+        fifo = os.path.join(run.folder, "incoming")
+        os.mkfifo(fifo)
+        os.rename(fifo, os.path.join(run.folder, "Ticker.txt"))
+        time.sleep(1.5)
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        first, _ = self.desktop.grey(*area)
+        time.sleep(0.3)
+        second, _ = self.desktop.grey(*area)
+        self.assertNotEqual(first, second, "the ticker keeps moving")
+        run.process.send_signal(signal.SIGTERM)
+        self.assertEqual(run.process.wait(10), 1, "ends in time, the FIFO left alone")
+        self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(run.folder, "Ticker.txt")).st_mode))
+
+    def test_mixed_encodings_and_a_line_without_blanks_come_back_whole(self):
+        for stored, saved in ((b"Zo\xc3\xab and Zo\xeb", "Zoë and Zoë".encode()),
+                              (b"A" * 1_000_000, b"A" * 1_000_000)):
+            run = self.start(files={"Ticker.txt": stored})
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.txt"), saved)
+
+
 class Scrolling(DesktopCase):
     def shift(self, first, second, width, height, max_shift):
         """How far the picture moved left between two grey captures."""
@@ -622,6 +681,44 @@ class Saving(DesktopCase):
         self.desktop.key(box, "Return")
         wait_for(lambda: not self.desktop.find("Ticker already running"), what="the box to close")
         self.assertEqual(run.close(), 0)
+
+    SQUATTER = """
+import os, socket, sys
+lock, name = sys.argv[1:]
+with open(lock, "w") as f:
+    f.write(f"{os.getpid()}\\nlentavo\\n{socket.gethostname()}\\n")
+server = socket.socket(socket.AF_UNIX)
+server.bind(name)
+server.listen()
+print("listening", flush=True)
+while True:
+    peer, _ = server.accept()
+    print(peer.recv(100).decode(), flush=True)
+"""
+
+    def test_another_users_lock_and_socket_change_nothing(self):
+        if os.getuid() != 0 or not (shutil.which("useradd") and shutil.which("setpriv")):
+            self.skipTest("needs root, useradd and setpriv to act as a second user")
+        user = "ticker-other"
+        subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", user], capture_output=True)
+        self.addCleanup(subprocess.run, ["userdel", user], capture_output=True)
+        folder = tempfile.mkdtemp(prefix="ticker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        # What another user can put where any user may write, under the names
+        # a program keyed by the folder's path would look for.
+        key = os.path.join(tempfile.gettempdir(), instance_key(folder))
+        for leftover in (key, key + ".lock"):
+            self.addCleanup(lambda p=leftover: os.path.exists(p) and os.remove(p))
+        squatter = subprocess.Popen(["setpriv", "--reuid", user, "--regid", user, "--clear-groups",
+                                     sys.executable, "-c", self.SQUATTER, key + ".lock", key],
+                                    stdout=subprocess.PIPE, text=True)
+        self.addCleanup(squatter.wait)
+        self.addCleanup(squatter.kill)
+        self.assertEqual(squatter.stdout.readline().strip(), "listening")
+        run = self.start(folder=folder)  # its windows appear
+        self.assertEqual(run.close(), 0)
+        squatter.kill()
+        self.assertNotIn("show", squatter.communicate()[0], "nothing sent to the other user")
 
     def test_losing_the_display_loses_no_text(self):
         desktop = Desktop()

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Both in one file: the valid UTF-8 stays UTF-8, byte by byte the rest
                       // is Windows-1252 (a surrogate's encoding, a lone lead byte at the end).
                       Decoding{"Zo\xc3\xab \xed\xa0\x80 Zo\xeb \xf0\x9f\x8e\xa4\xc3", u"Zo\u00eb \u00ed\u00a0\u20ac Zo\u00eb \U0001f3a4\u00c3"},
+                      // Windows-1252 to the last byte, which alone looks like UTF-8 begun.
+                      Decoding{"Zo\xeb", u"Zo\u00eb"},
                       // An overlong form and a sequence cut short are not UTF-8 either.
                       Decoding{"\xef\xbb\xbf\xc0\xaf \xe2\x82 \xe2\x82\xac", u"\u00c0\u00af \u00e2\u201a \u20ac"}));
 
@@ -121,6 +124,33 @@ TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
     }
     EXPECT_EQ(SaveMessage(QString(largest_file + 1, u'x'), path), "larger than 1 MB") << "nor written that large";
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The reason the system gave, not Qt's "Unknown error": a full disk, on a
+// small file system of the test's own.
+TEST_F(MessageFileOnDisk, AFullDiskIsNamedAsSuch)
+{
+    const QString mount = Path("small");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("small"));
+    QProcess mounting;
+    mounting.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mount});
+    if (!mounting.waitForFinished(10000) || mounting.exitStatus() != QProcess::NormalExit || mounting.exitCode() != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << mounting.readAllStandardError().toStdString();
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{mount};
+    const QString path = mount + "/Ticker.txt";
+    EXPECT_EQ(SaveMessage("Ann", path), std::nullopt);
+    {
+        QFile filler(mount + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+    EXPECT_EQ(SaveMessage(QString(40'000, u'B'), path), QString("No space left on device"));
+    EXPECT_EQ(LoadMessage(path), "Ann") << "the old file is kept";
 }
 
 }  // namespace
