@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/zozediz_udediz.h"
+#include "store/whole_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 
@@ -109,9 +110,10 @@ BENCHMARK(BM_TakeNewText)
 
 // The worst messages a file within the size limit can hold: one line without
 // a blank in Latin (0), Hebrew (1) or Arabic (2) letters, and 100,000 short
-// lines (3). `bytes` is the file's size in UTF-8.
-QString Worst(int kind, qsizetype bytes)
+// lines (3), each as large as a message file may be.
+QString Worst(int kind)
 {
+    constexpr qsizetype bytes = largest_file;  // in UTF-8
     switch (kind) {
     case 0:
         return QString(bytes, u'A');
@@ -128,8 +130,6 @@ QString Worst(int kind, qsizetype bytes)
     }
 }
 
-constexpr qsizetype worst_bytes = 1'000'000;
-
 // From the start of the program to both windows shown and painted, with the
 // worst messages in "Ticker.txt".
 void BM_StartToMap(benchmark::State &state)
@@ -140,11 +140,11 @@ void BM_StartToMap(benchmark::State &state)
     {
         QSaveFile file(QStringLiteral("Ticker.txt"));
         file.open(QIODevice::WriteOnly);
-        file.write(Worst(int(state.range(0)), state.range(1)).toUtf8());
+        file.write(Worst(int(state.range(0))).toUtf8());
         file.commit();
     }
     for (auto _ : state) {
-        ZozedizUdediz gui(int(state.range(0)) % 2 + 1, ZozedizUdediz::StartOnly{});
+        ZozedizUdediz gui(1, ZozedizUdediz::StartOnly{});
         QCoreApplication::processEvents();
         QImage image(gui.cw->canvas->size(), QImage::Format_RGB32);
         gui.cw->canvas->render(&image);
@@ -156,39 +156,17 @@ void BM_StartToMap(benchmark::State &state)
     }
     QDir::setCurrent(previous);
 }
-BENCHMARK(BM_StartToMap)
-    ->Args({0, worst_bytes})
-    ->Args({1, worst_bytes})
-    ->Args({2, worst_bytes})
-    ->Args({3, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The wrap that takes the worst messages: a new strip, and the layout of a
-// full 1920 px view of it, which the ticks do bit by bit.
+// full 1920 px view of it, which the ticks do bit by bit; and the longest a
+// tick then spends laying out as the text scrolls 2 px a tick through
+// 50,000 px.
 void BM_WrapWorst(benchmark::State &state)
 {
-    const QString text = StringClean(Worst(int(state.range(0)), state.range(1)));
+    const QString text = StringClean(Worst(int(state.range(0))));
     const QFont font = TickerFont(48);
-    for (auto _ : state) {
-        TextStrip strip(font, text, 0);
-        strip.LayOutTo(1920);
-        benchmark::DoNotOptimize(strip.Size());
-    }
-}
-BENCHMARK(BM_WrapWorst)
-    ->Args({0, worst_bytes})
-    ->Args({1, worst_bytes})
-    ->Args({2, worst_bytes})
-    ->Args({3, 0})
-    ->Unit(benchmark::kMillisecond);
-
-// The longest a tick spends laying out, as the worst messages scroll 2 px a
-// tick through 50,000 px.
-void BM_LayOutPerTick(benchmark::State &state)
-{
-    const QString text = StringClean(Worst(int(state.range(0)), state.range(1)));
-    const QFont font = TickerFont(48);
-    for (auto _ : state) {
+    {
         TextStrip strip(font, text, 0);
         qint64 longest = 0;
         QElapsedTimer clock;
@@ -199,14 +177,13 @@ void BM_LayOutPerTick(benchmark::State &state)
         }
         state.counters["longest_tick_ms"] = longest / 1e6;
     }
+    for (auto _ : state) {
+        TextStrip strip(font, text, 0);
+        strip.LayOutTo(1920);
+        benchmark::DoNotOptimize(strip.Size());
+    }
 }
-BENCHMARK(BM_LayOutPerTick)
-    ->Args({0, worst_bytes})
-    ->Args({1, worst_bytes})
-    ->Args({2, worst_bytes})
-    ->Args({3, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapWorst)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.
 void BM_Speed(benchmark::State &state)
