@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
@@ -124,7 +125,7 @@ QString Worst(int kind)
     default: {
         QString lines;
         for (int i = 0; i < 100'000; ++i)
-            lines += QStringLiteral("S%1\n").arg(i);
+            lines += QStringLiteral("S%1\n").arg(i % 1000);
         return lines;
     }
     }
@@ -145,6 +146,10 @@ void BM_StartToMap(benchmark::State &state)
     }
     for (auto _ : state) {
         ZozedizUdediz gui(1, ZozedizUdediz::StartOnly{});
+        if (gui.te->document()->characterCount() < 100'000) {
+            state.SkipWithError("the message was not read");
+            break;
+        }
         QCoreApplication::processEvents();
         QImage image(gui.cw->canvas->size(), QImage::Format_RGB32);
         gui.cw->canvas->render(&image);

@@ -7,14 +7,15 @@
 // Whole files in, whole files out: the two files are read and written in one
 // piece, and only when they are what they claim to be.
 
-// The largest file the program reads or writes: a megabyte holds some 40,000
-// singers and still starts within a second whatever its lines are, and
-// anything larger, such as a stray video, is no message.
-inline constexpr qint64 largest_file = 1'000'000;
-inline constexpr const char *largest_file_words = "1 MB";
+// The largest file the program reads or writes: it holds some 20,000 singers
+// and still starts well within a second whatever its lines are (the editor
+// takes the longest), and anything larger, such as a stray video, is no
+// message.
+inline constexpr qint64 largest_file = 512 * 1024;
+inline constexpr const char *largest_file_words = "512 KB";
 
 // Why the program neither reads `path` nor writes over it ("not a regular
-// file", "larger than 1 MB"); nothing when it is a regular file of a size a
+// file", "larger than 512 KB"); nothing when it is a regular file of a size a
 // message can have, or absent. Never opens the file, so a FIFO or a device
 // cannot hold the program up.
 std::optional<QString> NotAFileOfOurs(const QString &path);

@@ -14,7 +14,7 @@
 class QPainter;
 
 // One line of text, laid out in pieces as it comes into view and drawn in
-// pieces, so that neither a wrap nor a paint costs more for a 1 MB list of
+// pieces, so that neither a wrap nor a paint costs more for a 512 KB list of
 // singers than for one line. Pieces are cut only between left-to-right
 // stretches, so right-to-left names keep the order, joining and shaping that
 // Qt gives the whole line; a right-to-left run too long for that is cut

@@ -503,7 +503,7 @@ class BadFiles(DesktopCase):
                 f.truncate(1 << 30)
         cases = [("a FIFO", os.mkfifo, "not a regular file"),
                  ("a device", lambda path: os.symlink("/dev/zero", path), "not a regular file"),
-                 ("a sparse 1 GiB file", sparse, "larger than 1 MB")]
+                 ("a sparse 1 GiB file", sparse, "larger than 512 KB")]
         for what, make, reason in cases:
             for name in ("Ticker.txt", "Ticker.ini"):
                 run = self.start(files={name: make})
@@ -541,7 +541,7 @@ class BadFiles(DesktopCase):
 
     def test_mixed_encodings_and_a_line_without_blanks_come_back_whole(self):
         for stored, saved in ((b"Zo\xc3\xab and Zo\xeb", "Zoë and Zoë".encode()),
-                              (b"A" * 1_000_000, b"A" * 1_000_000)):
+                              (b"A" * 500_000, b"A" * 500_000)):
             run = self.start(files={"Ticker.txt": stored})
             self.assertEqual(run.close(), 0)
             self.assertEqual(run.read("Ticker.txt"), saved)

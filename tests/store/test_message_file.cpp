@@ -108,7 +108,7 @@ TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              ASSERT_TRUE(file.resize(largest_file + 1));
          },
-         "larger than 1 MB"},
+         "larger than 512 KB"},
     };
     for (const Case &c : cases) {
         c.make();
@@ -122,7 +122,7 @@ TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
         EXPECT_EQ(after.size(), before.size()) << c.what << ": never written over";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(dir.path()).rmdir("Ticker.txt") : QFile::remove(path));
     }
-    EXPECT_EQ(SaveMessage(QString(largest_file + 1, u'x'), path), "larger than 1 MB") << "nor written that large";
+    EXPECT_EQ(SaveMessage(QString(largest_file + 1, u'x'), path), "larger than 512 KB") << "nor written that large";
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
