@@ -116,14 +116,10 @@ void KeptFiles::FollowMessageFile()
 {
     // The program's own saves are known before the file is looked at.
     WaitForSaves();
-    MessageOnDisk disk{MessageOnDisk::Missing, {}};
-    std::optional<QString> text;
-    if (QFileInfo::exists(message_file_name)) {
-        text = LoadMessage();
-        disk.kind = text ? MessageOnDisk::Read : MessageOnDisk::Unreadable;
-        if (text)
-            disk.text = AsWritten(*text + u'\n');  // as if the editor held it
-    }
+    QString why;
+    const std::optional<QString> text = LoadMessage(message_file_name, &why);
+    MessageOnDisk disk{text ? MessageOnDisk::Read : why.isEmpty() ? MessageOnDisk::Missing : MessageOnDisk::Unreadable,
+                       text ? AsWritten(*text + u'\n') : QByteArray()};  // as if the editor held it
     switch (NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen())) {
     case FollowStep::Nothing:
         return;

@@ -55,6 +55,13 @@ constexpr QtOption qt_options[] = {
     {"testability", "", "Loads the testability plugin."},
 };
 
+// The two programs, by the word a second start sends.
+struct Speed {
+    const char *word;
+    const char *program;
+};
+constexpr Speed speeds[] = {{"slow", "Lentavo"}, {"fast", "Prestavo"}};
+
 bool TakesValue(const QtOption &option)
 {
     return *option.value != '\0';
@@ -64,10 +71,9 @@ bool TakesValue(const QtOption &option)
 // system is needed, so that --help works without a display. Returns the exit
 // status when the program is not to start, and tells whether a platform was
 // chosen on the command line.
-std::optional<int> ReadCommandLine(const QStringList &arguments, int scroll_step, bool &platform_chosen)
+std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &name, int scroll_step,
+                                   bool &platform_chosen)
 {
-    const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
-
     // Qt's options shown (--help-all) or not (--help).
     const auto parser_for = [scroll_step](QCommandLineParser &parser, bool show_qt) {
         // Qt's single-dash words (-platform xcb), and -h and -v as well.
@@ -147,7 +153,7 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
     bool platform_chosen = false;
-    if (const auto status = ReadCommandLine(arguments, scroll_step, platform_chosen))
+    if (const auto status = ReadCommandLine(arguments, name, scroll_step, platform_chosen))
         return *status;
 
     std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
@@ -176,13 +182,20 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
 
+    // The sizes the resources hold, each in a folder named after it; smallest
+    // first, as window managers read them.
+    std::vector<int> sizes;
+    for (const QString &size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
+        sizes.push_back(size.toInt());
+    std::sort(sizes.begin(), sizes.end());
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int size : sizes)
         icon.addFile(QStringLiteral(":/icons/%1/video-ticker.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    const QString word = scroll_step == 1 ? QStringLiteral("slow") : QStringLiteral("fast");
-    SingleInstance instance(QDir::currentPath(), word);
+    const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
+    const Speed &other = speeds[scroll_step == 1 ? 1 : 0];
+    SingleInstance instance(QDir::currentPath(), QString::fromLatin1(own.word));
     switch (instance.Claim()) {
     case SingleInstance::Claimed::Owner:
         break;
@@ -198,7 +211,7 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         return 1;
     }
     }
-    instance.Listen([word](const QString &later) {
+    instance.Listen([&own, &other](const QString &later) {
         ConfigWindow *config = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *found = dynamic_cast<ConfigWindow *>(window))
@@ -206,18 +219,15 @@ int RunTicker(int argc, char *argv[], int scroll_step)
             if (auto *ticker = dynamic_cast<TickerWindow *>(window))
                 ticker->ComeBack();
         }
-        if (!config || later == word)
+        if (!config || later != QLatin1String(other.word))
             return;
         // Both menu entries share one folder: say why the other speed did not start.
-        const bool slow = word == QStringLiteral("slow");
         Ask(config, {QMessageBox::Information, QStringLiteral("Ticker already running"),
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
                                     "The %4 ticker, %5, starts once this one is closed.")
-                         .arg(slow ? QStringLiteral("slow") : QStringLiteral("fast"),
-                              slow ? QStringLiteral("Lentavo") : QStringLiteral("Prestavo"),
-                              QDir::toNativeSeparators(QDir::currentPath()),
-                              slow ? QStringLiteral("fast") : QStringLiteral("slow"),
-                              slow ? QStringLiteral("Prestavo") : QStringLiteral("Lentavo"))});
+                         .arg(QLatin1String(own.word), QLatin1String(own.program),
+                              QDir::toNativeSeparators(QDir::currentPath()), QLatin1String(other.word),
+                              QLatin1String(other.program))});
     });
 
     ZozedizUdediz gui(scroll_step);

@@ -14,10 +14,10 @@ QString TooLarge()
 
 }  // namespace
 
-std::optional<QString> NotAFileOfOurs(const QString &path)
+namespace {
+
+std::optional<QString> NotOurs(const QFileInfo &info)
 {
-    // Follows links: a link to a device is a device.
-    const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
     if (!info.isFile())
@@ -25,6 +25,14 @@ std::optional<QString> NotAFileOfOurs(const QString &path)
     if (info.size() > largest_file)
         return TooLarge();
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> NotAFileOfOurs(const QString &path)
+{
+    // Follows links: a link to a device is a device.
+    return NotOurs(QFileInfo(path));
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
@@ -36,9 +44,10 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
             *why = reason;
         return std::nullopt;
     };
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return refuse(QString());
-    if (const auto reason = NotAFileOfOurs(path))
+    if (const auto reason = NotOurs(info))
         return refuse(*reason);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

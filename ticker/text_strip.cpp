@@ -127,7 +127,7 @@ qreal TextStrip::AddRuns(const QString &piece, qreal x)
         return 0;
     // Baseline at the face's ascent, as drawText places it, even where a
     // fallback face for another script is taller.
-    const QPointF at(x, QFontMetricsF(font).ascent() - line.ascent());
+    const QPointF at(x, metrics.ascent() - line.ascent());
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -152,9 +152,8 @@ qreal TextStrip::AddRuns(const QString &piece, qreal x)
 }
 
 TextStrip::TextStrip(const QFont &face, const QString &line, qreal ahead)
-    : font(face), text(line), draws_as_static_text(std::make_unique<StaticTextTest>(face))
+    : font(face), metrics(face), text(line), draws_as_static_text(std::make_unique<StaticTextTest>(face))
 {
-    const QFontMetricsF metrics(font);
     // Room for ink beyond a glyph's advance: overhangs, marks.
     slack = metrics.height() / 2;
     height = int(std::ceil(metrics.ascent() + metrics.descent()));
@@ -180,18 +179,15 @@ void TextStrip::LayOutTo(qreal width)
     const auto fresh = chunks.begin() + first_new;
     if (!std::is_sorted(fresh, chunks.end(), by_left))
         std::sort(fresh, chunks.end(), by_left);
-    if (fresh != chunks.begin() && by_left(*fresh, *(fresh - 1)))
+    qsizetype from = first_new;
+    if (fresh != chunks.begin() && by_left(*fresh, *(fresh - 1))) {
         std::inplace_merge(chunks.begin(), fresh, chunks.end(), by_left);
-    reach.resize(chunks.size());
-    qreal furthest = first_new > 0 && !reach.empty() ? reach[first_new - 1] : -1e30;
-    for (qsizetype i = first_new; i < qsizetype(chunks.size()); ++i)
-        reach[i] = furthest = std::max(furthest, chunks[i].right);
-    // An out-of-order merge may have moved older chunks: their reach again.
-    if (fresh != chunks.begin() && reach[first_new - 1] > chunks[first_new].right) {
-        furthest = -1e30;
-        for (qsizetype i = 0; i < qsizetype(chunks.size()); ++i)
-            reach[i] = furthest = std::max(furthest, chunks[i].right);
+        from = 0;  // older chunks have moved: their reach again
     }
+    reach.resize(chunks.size());
+    qreal furthest = from > 0 ? reach[from - 1] : -1e30;
+    for (qsizetype i = from; i < qsizetype(chunks.size()); ++i)
+        reach[i] = furthest = std::max(furthest, chunks[i].right);
 }
 
 void TextStrip::AddPiece(qsizetype begin, qsizetype end)
@@ -200,7 +196,7 @@ void TextStrip::AddPiece(qsizetype begin, qsizetype end)
     if (piece.size() > long_piece || !(*draws_as_static_text)(piece)) {
         offset += AddRuns(piece, offset);
     } else if (!piece.isEmpty()) {
-        const qreal width = QFontMetricsF(font).horizontalAdvance(piece);
+        const qreal width = metrics.horizontalAdvance(piece);
         AddWhole(piece, offset, width);
         offset += width;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QStaticText>
 #include <QSize>
@@ -67,6 +68,7 @@ private:
     void Follow(qsizetype to);
 
     QFont font;
+    QFontMetricsF metrics;
     QString text;
     std::unique_ptr<StaticTextTest> draws_as_static_text;
     qreal slack = 0;
