@@ -120,31 +120,37 @@ std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &
     return std::nullopt;
 }
 
-// The arguments as QApplication takes them: Qt's options given as
-// -option=value or --option=value become -option value, which is the only
-// form Qt itself reads.
+}  // namespace
+
 std::vector<QByteArray> ForQt(int argc, char *argv[])
 {
     std::vector<QByteArray> out;
+    // The word after an option that takes a value is that value, whatever it
+    // looks like: "-plugin -style=" loads a plugin named "-style=".
+    bool value_next = false;
     for (int i = 0; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        const qsizetype equals = argument.indexOf('=');
-        if (i > 0 && argument.startsWith('-') && equals > 0) {
-            const QByteArray option = argument.left(equals).mid(argument.startsWith("--") ? 2 : 1);
-            const auto known = std::find_if(std::begin(qt_options), std::end(qt_options),
-                                            [&](const QtOption &qt) { return option == qt.name; });
-            if (known != std::end(qt_options) && TakesValue(*known)) {
-                out.push_back('-' + option);
-                out.push_back(argument.mid(equals + 1));
-                continue;
-            }
-        }
         out.push_back(argument);
+        if (i == 0 || value_next || !argument.startsWith('-')) {
+            value_next = false;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf('=');
+        const QByteArray option =
+            (equals < 0 ? argument : argument.left(equals)).mid(argument.startsWith("--") ? 2 : 1);
+        const auto known = std::find_if(std::begin(qt_options), std::end(qt_options),
+                                        [&](const QtOption &qt) { return option == qt.name; });
+        if (known == std::end(qt_options) || !TakesValue(*known))
+            continue;
+        if (equals < 0) {
+            value_next = true;
+        } else {
+            out.back() = '-' + option;
+            out.push_back(argument.mid(equals + 1));
+        }
     }
     return out;
 }
-
-}  // namespace
 
 int RunTicker(int argc, char *argv[], int scroll_step)
 {
@@ -224,7 +230,7 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         // Both menu entries share one folder: say why the other speed did not start.
         Ask(config, {QMessageBox::Information, QStringLiteral("Ticker already running"),
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
-                                    "The %4 ticker, %5, starts once this one is closed.")
+                                    "The %4 ticker, %5, did not start; it can be started once this one is closed.")
                          .arg(QLatin1String(own.word), QLatin1String(own.program),
                               QDir::toNativeSeparators(QDir::currentPath()), QLatin1String(other.word),
                               QLatin1String(other.program))});

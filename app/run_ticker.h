@@ -1,4 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <vector>
+
 // The whole program as both entry points run it; returns its exit status.
 int RunTicker(int argc, char *argv[], int scroll_step);
+
+// The arguments as QApplication takes them: Qt's options given as
+// -option=value or --option=value become -option value, which is the only
+// form Qt itself reads. Only words in an option's place are rewritten.
+std::vector<QByteArray> ForQt(int argc, char *argv[]);
