@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "store/utf8_bytes.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -20,32 +21,6 @@ constexpr std::array<char16_t, 32> cp1252_high = {
 QChar Windows1252(unsigned char byte)
 {
     return (byte >= 0x80 && byte < 0xA0) ? QChar(cp1252_high[byte - 0x80]) : QChar(byte);
-}
-
-// The length of the valid UTF-8 sequence at `at` and its character, or 0.
-int Utf8Sequence(const unsigned char *at, qsizetype left, char32_t &character)
-{
-    const unsigned char lead = at[0];
-    int length = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, character = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, character = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, character = lead & 0x07, least = 0x10000;
-    }
-    if (length == 0 || length > left)
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        if ((at[k] & 0xC0) != 0x80)
-            return 0;
-        character = (character << 6) | (at[k] & 0x3F);
-    }
-    // Overlong forms, surrogates and what lies beyond Unicode are not text.
-    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 // Valid UTF-8 as UTF-8, and each byte that is not part of it as Windows-1252:

@@ -2,6 +2,10 @@
 
 #include <ini.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "store/utf8_bytes.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -30,13 +34,56 @@ bool SameKey(const char *a, const char *b)
     return QByteArray(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The file as inih reads it, a line at a time, with the whole of the line
+// being read at hand: inih cuts a long line and an inline comment, but the
+// flag is taken as it stands.
+struct Reading {
+    explicit Reading(const QByteArray &file) : bytes(file) {}
+    TickerSettings settings;
+    const QByteArray &bytes;
+    qsizetype next = 0;
+    QByteArray line;              // the line inih has now, whole
+    const char *given = nullptr;  // where inih has its part of it
+    int given_size = 0;
+};
+
+// inih's reader: one line per call, at most as much of it as inih's buffer
+// holds; the rest of a longer line is skipped rather than read as another.
+char *NextLine(char *buffer, int size, void *stream)
+{
+    auto &reading = *static_cast<Reading *>(stream);
+    if (reading.next >= reading.bytes.size() || size < 2)
+        return nullptr;
+    qsizetype end = reading.bytes.indexOf('\n', reading.next);
+    end = end < 0 ? reading.bytes.size() : end + 1;
+    reading.line = reading.bytes.mid(reading.next, end - reading.next);
+    reading.next = end;
+    const int given = int(std::min<qsizetype>(reading.line.size(), size - 1));
+    std::memcpy(buffer, reading.line.constData(), size_t(given));
+    buffer[given] = '\0';
+    reading.given = buffer;
+    reading.given_size = given;
+    return buffer;
+}
+
+// The flag from where inih found its value to the end of the line, blanks
+// around it removed: every byte a host wrote there, ";" and all.
+QString FlagAsWritten(const Reading &reading, const char *value)
+{
+    const qsizetype at = value - reading.given;
+    if (at < 0 || at > reading.given_size)
+        return KeptText(QByteArray(value));
+    return KeptText(reading.line.mid(at).trimmed());
+}
+
 int TakeValue(void *user, const char *section, const char *name, const char *value)
 {
-    auto &settings = *static_cast<TickerSettings *>(user);
+    auto &reading = *static_cast<Reading *>(user);
+    TickerSettings &settings = reading.settings;
     if (qstrcmp(section, section_name) != 0)
         return 1;
     if (SameKey(name, flag_key)) {
-        settings.tf = QString::fromUtf8(value);
+        settings.tf = FlagAsWritten(reading, value);
         return 1;
     }
     for (const NumberKey &k : number_keys) {
@@ -55,9 +102,9 @@ int TakeValue(void *user, const char *section, const char *name, const char *val
 
 TickerSettings DecodeSettings(const QByteArray &bytes)
 {
-    TickerSettings settings;
-    ini_parse_string(bytes.constData(), TakeValue, &settings);
-    return settings;
+    Reading reading(bytes);
+    ini_parse_stream(NextLine, &reading, TakeValue, &reading);
+    return reading.settings;
 }
 
 QByteArray EncodeSettings(const TickerSettings &settings)
@@ -65,7 +112,7 @@ QByteArray EncodeSettings(const TickerSettings &settings)
     QByteArray out = QByteArray("[") + section_name + "]\n";
     for (const NumberKey &k : number_keys)
         out += QByteArray(k.key) + " = " + QByteArray::number(settings.*k.field) + '\n';
-    out += QByteArray(flag_key) + " = " + settings.tf.toUtf8() + "\n\n";
+    out += QByteArray(flag_key) + " = " + KeptBytes(settings.tf) + "\n\n";
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "store/settings_file.h"
+#include "store/utf8_bytes.h"
 
 namespace {
 
@@ -33,6 +34,50 @@ TEST(SettingsFile, ReadsBackWhatItWrote)
     for (const TickerSettings &s : {defaults, With(-8, 0, 10, -1200, 1920, 80, "off"),
                                     With(100000, -100000, 0, 0, 1, 100000, "OFF")})
         EXPECT_EQ(DecodeSettings(EncodeSettings(s)), s);
+}
+
+TEST(SettingsFile, AnyFlagOnOneLineReadsBackExactlyAsWritten)
+{
+    const QByteArray flags[] = {
+        "OFF", "off", "ON", "",
+        // inih's own buffer holds 199 bytes of a line.
+        QByteArray(184, 'x'), QByteArray(185, 'x'), QByteArray(5000, 'y'),
+        // What follows the cut of a long line is no line of its own.
+        QByteArray(190, 'a') + " tickerpos x = 7",
+        // Inline comments, separators and sections are the flag's text.
+        ";x", "a ;b", "a;b", "# c", "a = b", "=", ":x", "[Other]", "OFF ; for the show",
+        // Any bytes, UTF-8 or not.
+        "Zo\xc3\xab", "\xff", "a\xc3", "\xe2\x82", "\xed\xa0\x80", "\xc0\xaf", "\x80\xc3\xab\xfe",
+        "tab\there", "cr\rinside",
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Ticker.ini");
+    for (const QByteArray &flag : flags) {
+        const QByteArray file = "[Settings]\nticker frame = " + flag + "\n";
+        const TickerSettings read = DecodeSettings(file);
+        EXPECT_EQ(read.tx, defaults.tx) << flag.constData();
+        EXPECT_EQ(EncodeSettings(read), EncodeSettings(With(100, 100, 10, 10, 400, 40, "")).replace(
+                                            "ticker frame = \n", "ticker frame = " + flag + '\n'))
+            << flag.constData();
+        // And again, through the file, as each save and the next start do.
+        ASSERT_EQ(SaveSettings(read, path), std::nullopt);
+        EXPECT_EQ(LoadSettings(path), read) << flag.constData();
+        EXPECT_EQ(EncodeSettings(LoadSettings(path)), EncodeSettings(read)) << flag.constData();
+    }
+    EXPECT_EQ(DecodeSettings("[Settings]\nticker frame = OFF ; for the show\n").tf,
+              QStringLiteral("OFF ; for the show"))
+        << "not off: only OFF is";
+    EXPECT_EQ(DecodeSettings("[Settings]\nticker frame = Zo\xc3\xab\n").tf, QStringLiteral(u"Zo\u00eb"));
+}
+
+TEST(SettingsFile, TheLongestFlagThatFitsTheFileReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Ticker.ini");
+    const TickerSettings longest{-100000, -100000, -100000, -100000, 100000, 100000,
+                                 KeptText(QByteArray(longest_flag, '\xff'))};
+    ASSERT_EQ(SaveSettings(longest, path), std::nullopt);
+    EXPECT_EQ(LoadSettings(path), longest);
 }
 
 struct Reading {
