@@ -20,8 +20,14 @@ QString StringClean(const QString &text)
     return line;
 }
 
+QString CreditBanner(const QString &address)
+{
+    if (address.isEmpty())
+        return QStringLiteral(" Vesmar's Karaoke Ticker ");
+    return QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ') + address + u' ';
+}
+
 QString CreditBanner()
 {
-    return QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ')
-         + QStringLiteral(TICKER_CREDIT_URL) + u' ';
+    return CreditBanner(QStringLiteral(TICKER_CREDIT_URL));
 }

@@ -12,5 +12,8 @@ QString TrimTrailingNewlines(const QString &text);
 // and each tab as one.
 QString StringClean(const QString &text);
 
-// Shown on the first pass after every start, before the host's message.
+// Shown on the first pass after every start, before the host's message: the
+// program's name, and where it is downloaded from when the build gives an
+// address (TICKER_CREDIT_URL).
 QString CreditBanner();
+QString CreditBanner(const QString &address);

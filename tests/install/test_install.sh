@@ -49,6 +49,14 @@ for page in "$work"/prefix/share/man/man1/*.1.gz; do
   grep -q '^\.TH .*"[a-z\\-]* '"$version"'"' <(zcat "$page") || fail "$(basename "$page") does not say $version"
 done
 
+# No address unless the build gives one: none made up in the programs (the
+# credit banner), the manual pages or AppStream.
+if ! grep -q '^TICKER_CREDIT_URL:STRING=.' "$build_dir/CMakeCache.txt"; then
+  for file in bin/lentavo bin/prestavo share/man/man1/lentavo.1.gz share/metainfo/org.example.videoticker.metainfo.xml; do
+    ! zgrep -aqiE 'https?://|downloaded from|REPORTING BUGS' "$work/prefix/$file" || fail "$file names an address"
+  done
+fi
+
 # One version everywhere: the changelog's top entry, AppStream's release.
 head -1 <(zcat "$work/prefix/share/doc/video-ticker/changelog.gz") | grep -qF "video-ticker ($version)" \
   || fail "the changelog's top entry is not $version"
@@ -66,7 +74,10 @@ done
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
 
 # 2. The package.
-(cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -B "$work/package" >/dev/null)
+# As a packager builds it: with the packager's contact, which the project
+# does not make up.
+(cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -B "$work/package" \
+   -D CPACK_PACKAGE_CONTACT="Ticker Tester <tester@example.org>" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 # Debian's conventions: no error and no warning.

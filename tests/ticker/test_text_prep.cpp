@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ticker/text_prep.h"
+#include "ticker_build_config.h"
 
 namespace {
 
@@ -39,16 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Non-ASCII and non-breaking spaces pass through untouched.
         Case{u"Zo\u00eb\u00a0& Bj\u00f6rk\n", u"Zo\u00eb\u00a0& Bj\u00f6rk", u"Zo\u00eb\u00a0& Bj\u00f6rk"}));
 
-TEST(CreditBanner, FramedByBlanksWithTheAddressAfterTenBlanks)
+TEST(CreditBanner, TheNameAloneOrTheAddressAfterTenBlanks)
 {
-    const QString banner = CreditBanner();
-    const QString lead = QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ');
-    ASSERT_TRUE(banner.startsWith(lead));
-    const QString address = banner.mid(lead.size());
-    EXPECT_TRUE(address.endsWith(u' '));
-    EXPECT_FALSE(address.startsWith(u' '));
-    EXPECT_EQ(address.count(u' '), 1);
-    EXPECT_TRUE(address.startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(CreditBanner(QString()), QStringLiteral(" Vesmar's Karaoke Ticker "));
+    EXPECT_EQ(CreditBanner(QStringLiteral("https://karaoke.example/ticker")),
+              QStringLiteral(" Vesmar's Karaoke Ticker, downloaded from:") + QString(10, u' ')
+                  + QStringLiteral("https://karaoke.example/ticker "));
+    // The build's own address, whatever it is, or none.
+    EXPECT_EQ(CreditBanner(), CreditBanner(QStringLiteral(TICKER_CREDIT_URL)));
 }
 
 }  // namespace
