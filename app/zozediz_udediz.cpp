@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/apply_note.h"
 #include "app/change_bar.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
@@ -113,11 +114,14 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     button_row->setContentsMargins(0, 0, 0, 0);
     button_row->addWidget(setup_button);
     button_row->addStretch(1);
+    apply_note = new ApplyNote(bottom_frame);
+    button_row->addWidget(apply_note);
     button_row->addWidget(apply_button);
 
     const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
     cw = new TickerWindow(root, ticker_stored, settings.tf != QStringLiteral("OFF"), scroll_step);
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
+    cw->OnWrap([this] { apply_note->Shown(); });
     cw->move(cw_place->Target().topLeft());
 
     Apply();
@@ -163,8 +167,11 @@ void ZozedizUdediz::Setup()
 void ZozedizUdediz::Apply()
 {
     cw->SetPending(StringClean(EditorFullText(te)));
-    if (files)
+    // The start's own Apply follows the banner, which says enough.
+    if (files) {
+        apply_note->Applied(cw->TimeToPending());
         files->Changed();
+    }
 }
 
 void ZozedizUdediz::OnClosing()

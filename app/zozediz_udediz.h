@@ -12,6 +12,7 @@
 #include "app/kept_files.h"
 #include "store/ticker_settings.h"
 
+class ApplyNote;
 class ChangeBar;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ public:
     QScrollBar *sb = nullptr;
     QPushButton *setup_button = nullptr;
     QPushButton *apply_button = nullptr;
+    // Says when an applied text shows on the ticker.
+    ApplyNote *apply_note = nullptr;
     QPointer<TickerWindow> cw;
     // Goes with root.
     QPointer<KeptFiles> files;

@@ -2,8 +2,12 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "ticker/text_prep.h"
+#include "ticker/wrap_time.h"
 #include "ticker/window_flags.h"
 
 namespace {
@@ -25,7 +29,17 @@ void TickerCanvas::SetText(const QString &text)
     // Nothing laid out yet: the text starts at the right edge, and each tick
     // lays out what comes into view, so a wrap costs the same for any length.
     strip = std::make_unique<TextStrip>(font, text, 0);
+    length = text.size();
     update();
+}
+
+int TickerCanvas::TextWidth() const
+{
+    const int laid_out = strip->Size().width();
+    if (strip->Complete())
+        return laid_out;
+    const qreal pitch = QFontMetricsF(font).horizontalAdvance(u'M');
+    return int(std::clamp<qreal>(std::ceil(pitch * qreal(length)), laid_out, std::numeric_limits<int>::max()));
 }
 
 void TickerCanvas::LayOutView()
@@ -64,6 +78,7 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
     : QWidget(owner, TickerWindowFlags(framed)),
       font_size(FontSizeFor(geometry.height())),
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
+      pixels_per_second(100 * scroll_step),
       marquee(scroll_step, CreditBanner())
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
@@ -80,10 +95,21 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
 void TickerWindow::BackgroundTask()
 {
     const TextBox box = marquee.Box(canvas->TextSize());
-    if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped)
+    if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped) {
         canvas->SetText(marquee.Text());
+        if (on_wrap)
+            on_wrap();
+    }
     canvas->SetAnchor(marquee.Anchor());
     timer.start(clock.NextDelay(TickClock::Clock::now()));
+}
+
+std::chrono::milliseconds TickerWindow::TimeToPending() const
+{
+    const TextBox box = marquee.Box(QSize(canvas->TextWidth(), canvas->TextSize().height()));
+    // Not yet placed: the whole text has the whole strip still to cross.
+    const qint64 to_go = box.y1 < 0 ? qint64(canvas->width()) + (box.x2 - box.x1) + 1 : qint64(box.x2) + 1;
+    return TimeToWrap(to_go, pixels_per_second);
 }
 
 void TickerWindow::closeEvent(QCloseEvent *event)

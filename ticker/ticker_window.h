@@ -2,6 +2,8 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "ticker/marquee.h"
@@ -19,6 +21,9 @@ public:
     // The text's size as far as it is laid out: at least up to the canvas's
     // right edge, so a text is never taken to have passed out before it has.
     QSize TextSize() const { return strip->Size(); }
+    // The whole text's width: exact once it is all laid out, until then the
+    // rest estimated at the face's fixed pitch.
+    int TextWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,6 +34,7 @@ private:
 
     QFont font;
     std::unique_ptr<TextStrip> strip;
+    qsizetype length = 0;
     QPoint anchor{0, -2000};
 };
 
@@ -49,6 +55,11 @@ public:
 
     // One tick; arms the next.
     void BackgroundTask();
+    // How long until the pending text comes in, when the text now on the
+    // ticker has passed out at the left.
+    std::chrono::milliseconds TimeToPending() const;
+    // Called each time the ticker has taken the pending text.
+    void OnWrap(std::function<void()> handler) { on_wrap = std::move(handler); }
     // Shown again if it was minimised, and raised: what a second start in the
     // same folder asks of the running copy.
     void ComeBack();
@@ -61,6 +72,8 @@ protected:
 private:
     bool CloseTicker() { return false; }
 
+    const int pixels_per_second;
+    std::function<void()> on_wrap;
     Marquee marquee;
     TickClock clock{std::chrono::milliseconds(10)};
     QTimer timer;

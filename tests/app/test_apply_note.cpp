@@ -1,0 +1,103 @@
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "app/apply_note.h"
+#include "app/zozediz_udediz.h"
+#include "folder_helpers.h"
+#include "ticker/text_prep.h"
+#include "ticker/ticker_window.h"
+
+namespace {
+
+class ApplyNoteTest : public InScratchFolder {
+protected:
+    void SetUp() override
+    {
+        InScratchFolder::SetUp();
+        gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{});
+        gui->root->activateWindow();
+        gui->te->setFocus();
+    }
+    void TearDown() override
+    {
+        gui.reset();
+        InScratchFolder::TearDown();
+    }
+
+    // The wait the note promises, in seconds.
+    int Promised() const
+    {
+        const auto said = QRegularExpression(QStringLiteral("^Applied: on the ticker in about (?:(\\d+) min ?)?(?:(\\d+) s)?$"))
+                              .match(gui->apply_note->text());
+        EXPECT_TRUE(said.hasMatch()) << gui->apply_note->text().toStdString();
+        return said.captured(1).toInt() * 60 + said.captured(2).toInt();
+    }
+    // Ticks until the ticker shows `text`; how long that takes at 10 ms a tick.
+    double SecondsUntilShown(const QString &text)
+    {
+        int ticks = 0;
+        while (gui->cw->Item().Text() != text && ticks < 10'000'000) {
+            gui->cw->BackgroundTask();
+            ++ticks;
+        }
+        return ticks / 100.0;
+    }
+
+    std::unique_ptr<ZozedizUdediz> gui;
+};
+
+TEST_F(ApplyNoteTest, SaysWhenTheTextShowsWithoutTakingTheFocusAndGoesOnceItDoes)
+{
+    EXPECT_FALSE(gui->apply_note->isVisible()) << "nothing said at the start";
+    gui->te->setPlainText(QStringLiteral("Next: Ann"));
+    ASSERT_TRUE(SpinUntil([&] { return gui->te->hasFocus(); }));
+    gui->apply_button->click();
+    ASSERT_TRUE(gui->apply_note->isVisible());
+    EXPECT_EQ(gui->apply_note->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(gui->te->hasFocus()) << "the host types on";
+    const int promised = Promised();
+    const double took = SecondsUntilShown(QStringLiteral("Next: Ann"));
+    EXPECT_NEAR(took, promised, 1.0);
+    EXPECT_FALSE(gui->apply_note->isVisible()) << "the text is on the ticker";
+    EXPECT_EQ(gui->apply_note->text(), QString());
+}
+
+TEST_F(ApplyNoteTest, AListLongerThanTheLaidOutPartIsEstimatedClosely)
+{
+    // Some 130 singers, of which only the first few are laid out when Apply
+    // is pressed again.
+    QStringList singers;
+    for (int i = 0; i < 130; ++i)
+        singers << QStringLiteral("Singer number %1").arg(i);
+    const QString list = singers.join(u'\n');
+    gui->te->setPlainText(list);
+    gui->apply_button->click();
+    SecondsUntilShown(StringClean(list + u'\n'));
+    for (int i = 0; i < 300; ++i)
+        gui->cw->BackgroundTask();
+
+    gui->te->setPlainText(QStringLiteral("After the list"));
+    gui->Apply();
+    const int promised = Promised();
+    EXPECT_GT(promised, 120);
+    EXPECT_NEAR(SecondsUntilShown(QStringLiteral("After the list")), promised, 0.02 * promised);
+
+    // The next Apply counts from the new text's place.
+    gui->te->setPlainText(QStringLiteral("Again"));
+    gui->Apply();
+    EXPECT_NEAR(SecondsUntilShown(QStringLiteral("Again")), Promised(), 1.0);
+}
+
+TEST(ApplyNoteWidget, CountsDown)
+{
+    QWidget parent;
+    ApplyNote note(&parent);
+    note.Applied(std::chrono::milliseconds(2500));
+    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 3 s"));
+    SpinUntil([] { return false; }, 1100);
+    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 2 s"));
+}
+
+}  // namespace
