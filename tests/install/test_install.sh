@@ -4,6 +4,7 @@
 # unpacked into a temporary root elsewhere), and starts the installed program.
 # Usage: test_install.sh BUILD_DIR VERSION
 set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$1
 version=$2
 work=$(mktemp -d)
@@ -72,6 +73,17 @@ for size in 16 22 24 32 48 64 128 256; do
     || fail "the ${size}x$size icon is not that size"
 done
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
+# Installed programs find their libraries where the system keeps them.
+for program in lentavo prestavo; do
+  ! readelf -d "$work/prefix/bin/$program" | grep -E 'R(UN)?PATH' || fail "$program carries a library path"
+done
+
+# A packager's fortify level reaches the compiler unchanged.
+CXXFLAGS=-D_FORTIFY_SOURCE=3 cmake -S "$source_dir" -B "$work/fortify" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF >/dev/null
+levels=$(grep '"command":.*programs/lentavo\.cpp' "$work/fortify/compile_commands.json" \
+         | grep -oE -- '-[DU]_FORTIFY_SOURCE(=[0-9]+)?' || true)
+[ "$levels" = "-D_FORTIFY_SOURCE=3" ] || fail "with the packager's level 3 the compiler gets: $levels"
 
 # 2. The package.
 # As a packager builds it: with the packager's contact, which the project
@@ -84,8 +96,9 @@ deb=$(ls "$work"/package/*.deb)
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true
 lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
 # Nor the hints a reviewer reads first.
-hints=$(lintian -I "$deb" 2>/dev/null | grep -E 'hardening-no-|desktop-entry-lacks-keywords-entry' || true)
-[ -z "$hints" ] || fail "lintian -I: $hints"
+hints=$(lintian -I --pedantic "$deb" 2>/dev/null \
+        | grep -E 'hardening-no-|desktop-entry-lacks-keywords-entry|binary-has-unneeded-section' || true)
+[ -z "$hints" ] || fail "lintian -I --pedantic: $hints"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
@@ -112,6 +125,8 @@ for program in lentavo prestavo; do
                "Read-only relocations" "Immediate binding"; do
     grep -q "^ $check: yes" <<<"$checks" || fail "$program: $(grep "$check" <<<"$checks")"
   done
+  ! readelf -d "$bin/$program" | grep -E 'R(UN)?PATH' || fail "the package's $program carries a library path"
+  ! readelf -S "$bin/$program" | grep -F .comment || fail "the package's $program keeps its .comment section"
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) || fail "$program --version"
   [ "$out" = "$program $version" ] || fail "$program --version says: $out"
   env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help | grep -q "^Usage: $program" || fail "$program --help"
