@@ -1,39 +1,93 @@
-# Sourced by ./run and ./check: installs what is missing, configures, builds.
+# Sourced by ./run with "run" and by ./check with "check": installs what is
+# missing from Debian, configures, builds. ./run gets only what building and
+# running the programs needs, ./check the tests' tools too.
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root_dir/build"
+setup_for=${1:-check}
 
-# Everything the build, the program and its tests need, from Debian.
-packages=(
+# Building and running, one group per line.
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libinih-dev libxcb1-dev libgtest-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
+  libinih-dev libxcb1-dev
+  fonts-liberation
+)
+# The tests and benchmarks, the desktops they run on, the package's checks
+# and the icons' source, one group per line.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  fonts-dejavu-core
   python3 xvfb openbox icewm metacity xdotool wmctrl x11-utils x11-xserver-utils imagemagick
   mutter xwayland qt6-wayland dbus
-  desktop-file-utils dpkg-dev devscripts file lintian appstream man-db librsvg2-bin
+  desktop-file-utils dpkg-dev devscripts file lintian appstream man-db
+  librsvg2-bin
 )
 
-ensure_packages() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+# How long to wait for another apt or dpkg to let go of its lock.
+lock_wait=300
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# apt-get waits for dpkg's lock by itself, and says so, but gives up at once
+# on the package lists' and the download folder's: those are tried again.
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) errors status said=false lists archives
+  eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d)"
+  errors=$(mktemp)
+  while :; do
+    status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=$((deadline - SECONDS)) "$@" 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || [ "$SECONDS" -ge "$deadline" ] \
+       || ! grep -qF -e "${lists}lock" -e "${archives}lock" "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    $said || echo "Another apt or dpkg holds the package lock; waiting for it, at most $((lock_wait / 60)) minutes..."
+    said=true
+    sleep 2
   done
+}
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+ensure_packages() {
+  local wanted=("${run_packages[@]}") missing
+  [ "$setup_for" = run ] || wanted+=("${test_packages[@]}")
+  mapfile -t missing < <(missing_packages "${wanted[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build() {
-  local werror=OFF
-  [ "${CI:-}" = true ] && werror=ON
-  cmake -S "$root_dir" -B "$build_dir" -G Ninja -DTICKER_WERROR="$werror" >/dev/null
-  cmake --build "$build_dir" --parallel
+  local options=(-DTICKER_WERROR=OFF) targets=()
+  [ "${CI:-}" = true ] && options=(-DTICKER_WERROR=ON)
+  if [ "$setup_for" = check ]; then
+    options+=(-DTICKER_BUILD_TESTS=ON -DTICKER_BUILD_BENCHMARKS=ON)
+  else
+    targets=(--target lentavo prestavo)
+    # A first build only to run: the tests' libraries may not be there.
+    [ -f "$build_dir/CMakeCache.txt" ] || options+=(-DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF)
+  fi
+  cmake -S "$root_dir" -B "$build_dir" -G Ninja "${options[@]}" >/dev/null
+  cmake --build "$build_dir" --parallel "${targets[@]}"
 }
 
-ensure_packages
-build
+case "$setup_for" in
+  run|check)
+    ensure_packages
+    build
+    ;;
+  functions) ;;  # for the tests of this set-up
+  *) echo "setup.sh: run, check or functions, not '$setup_for'" >&2; exit 2 ;;
+esac
