@@ -191,7 +191,10 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
     if (fd < 0)
         return refuse(errno == ENOENT ? QString() : SystemReason());
     QFile opened;
-    opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(opened.errorString());
+    }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return refuse(QStringLiteral("not a regular file"));
