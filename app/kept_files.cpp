@@ -48,18 +48,18 @@ void KeptFiles::Watch()
 {
     // Another program may feed the message file. A rename onto it (the
     // usual atomic save) ends the file's watch, so the folder is watched too.
+    // By the names relative to the folder, which work whatever its own name.
     watcher = new QFileSystemWatcher(this);
-    watcher->addPath(QDir::currentPath());
+    watcher->addPath(QStringLiteral("."));
     if (QFileInfo::exists(message_file_name))
-        watcher->addPath(QFileInfo(message_file_name).absoluteFilePath());
+        watcher->addPath(message_file_name);
     still_timer.setSingleShot(true);
     // A writer half-way through is given time to finish.
     still_timer.setInterval(300);
     connect(&still_timer, &QTimer::timeout, this, [this] { FollowMessageFile(); });
     const auto on_disk_change = [this] {
-        const QString file = QFileInfo(message_file_name).absoluteFilePath();
-        if (!watcher->files().contains(file) && QFileInfo::exists(file))
-            watcher->addPath(file);
+        if (!watcher->files().contains(message_file_name) && QFileInfo::exists(message_file_name))
+            watcher->addPath(message_file_name);
         still_timer.start();
     };
     connect(watcher, &QFileSystemWatcher::fileChanged, this, on_disk_change);

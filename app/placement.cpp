@@ -35,6 +35,31 @@ QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, con
     return placed;
 }
 
+QSize StripBound(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary)
+{
+    QRect desktop;
+    const QRect *on = nullptr;
+    qint64 most = 0;
+    for (const QRect &screen : screens) {
+        desktop |= screen;
+        const QRect shown = ticker & screen;
+        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (area > most)
+            most = area, on = &screen;
+    }
+    const QRect &screen = on ? *on : primary;
+    if (desktop.isEmpty())
+        desktop = primary;
+    if (screen.isEmpty())
+        return {far_off, far_off};
+    return {std::max(desktop.width(), 1), std::max(screen.height() / 2, 1)};
+}
+
+QRect AsStrip(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary)
+{
+    return {ticker.topLeft(), ticker.size().boundedTo(StripBound(ticker, screens, primary))};
+}
+
 void WindowPlace::Ask(const QRect &where)
 {
     asked = where;

@@ -20,6 +20,13 @@ enum class Rescue { Centre, TopLeft };
 QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, const QRect &primary,
                      Rescue rescue);
 
+// The ticker is a strip: the largest it may be is the desktop's width (all
+// screens together) and half the height of the screen it is on, the one that
+// shows most of it, or else the primary screen (`primary`, as rescued).
+QSize StripBound(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary);
+// `ticker` with its size cut down to that.
+QRect AsStrip(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary);
+
 // The place of one window as the host arranged it, kept apart from where the
 // program had to put it and from how the window manager framed it. What is
 // stored is the place the host chose: the file's place, unless the host has

@@ -14,6 +14,7 @@
 #include "app/single_instance.h"
 #include "app/window_system.h"
 #include "app/zozediz_udediz.h"
+#include "store/whole_file.h"
 #include "ticker/ticker_window.h"
 #include "ticker_build_config.h"
 
@@ -201,23 +202,28 @@ int RunTicker(int argc, char *argv[], int scroll_step)
 
     const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
     const Speed &other = speeds[scroll_step == 1 ? 1 : 0];
-    SingleInstance instance(QDir::currentPath(), QString::fromLatin1(own.word));
-    switch (instance.Claim()) {
+    // Named before anything can delete it, so that messages can still name it.
+    const QString folder = QDir::toNativeSeparators(WorkingFolder());
+    SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
+    const SingleInstance::Claimed claimed = instance.Claim();
+    if (!instance.Warning().isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(instance.Warning()));
+    switch (claimed) {
     case SingleInstance::Claimed::Owner:
         break;
     case SingleInstance::Claimed::Forwarded:
         std::fprintf(stderr, "%s: a ticker already runs with the files in %s; it has come forward\n",
-                     qPrintable(name), qPrintable(QDir::toNativeSeparators(QDir::currentPath())));
+                     qPrintable(name), qPrintable(folder));
         return 0;
     case SingleInstance::Claimed::Refused: {
         const QString why = QStringLiteral("The ticker cannot start in %1: %2.")
-                                .arg(QDir::toNativeSeparators(QDir::currentPath()), instance.Reason());
+                                .arg(folder, instance.Reason());
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(why));
         Ask(nullptr, {QMessageBox::Critical, QStringLiteral("Video Ticker"), why});
         return 1;
     }
     }
-    instance.Listen([&own, &other](const QString &later) {
+    instance.Listen([&own, &other, &folder](const QString &later) {
         ConfigWindow *config = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *found = dynamic_cast<ConfigWindow *>(window))
@@ -232,7 +238,7 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
                                     "The %4 ticker, %5, did not start; it can be started once this one is closed.")
                          .arg(QLatin1String(own.word), QLatin1String(own.program),
-                              QDir::toNativeSeparators(QDir::currentPath()), QLatin1String(other.word),
+                              folder, QLatin1String(other.word),
                               QLatin1String(other.program))});
     });
 

@@ -7,23 +7,32 @@
 #include <memory>
 
 // One program per folder: two copies writing the same two files would throw
-// each other's edits away. The lock and the socket live in the user's own
-// runtime folder (mode 0700, so no other user can put one there), named after
-// the working folder's canonical path; nothing is left in the host's folder,
-// and other folders run side by side.
+// each other's edits away. The lock and the socket live in a private folder
+// of the user's own (the runtime folder, mode 0700, so no other user can put
+// one there), named after the working folder's identity on disk rather than
+// its name, so that every name of one folder finds the same copy; nothing is
+// left in the host's folder, and other folders run side by side.
+//
+// A later start talks to the running copy in lines: the running copy says
+// "pid <its process id>", the later start answers "show <word>".
 class SingleInstance {
 public:
-    // `word` says which program this is ("slow" or "fast"); a later start
-    // sends its own to the running copy.
+    // `folder` is the working folder; `word` says which program this is
+    // ("slow" or "fast"), and a later start sends its own to the running copy.
     SingleInstance(const QString &folder, const QString &word);
 
     enum class Claimed {
-        Owner,      // this process now owns the folder
+        Owner,      // this process now owns the folder, and answers later starts
         Forwarded,  // another live copy does, and has been asked to come forward
         Refused,    // neither: `Reason()` says why
     };
+    // A copy that holds the folder but is still starting up counts as
+    // running: this waits for it to answer.
     Claimed Claim();
     QString Reason() const { return reason; }
+    // Said on standard error when there is no private folder to keep the
+    // lock in, and the program runs without one; empty otherwise.
+    QString Warning() const { return warning; }
 
     // Calls `on_show` with the later start's word whenever one asks this copy
     // to come forward; from the event loop, never from inside the socket's
@@ -31,9 +40,25 @@ public:
     void Listen(std::function<void(const QString &word)> on_show);
 
 private:
+    bool AskToComeForward(int wait_ms);
+    void Serve();
+
     QString word;
     QString server_name;
     QString reason;
+    QString warning;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
+    std::function<void(const QString &)> on_show;
 };
+
+// The folder's identity on disk, the same whatever name reaches it: device
+// and inode, or on Windows the volume and file index. Empty, with the
+// system's reason in `why`, when the folder cannot be looked at.
+QByteArray FolderIdentity(const QString &folder, QString *why = nullptr);
+
+// A folder of the user's own for the lock and the socket: the runtime folder
+// ($XDG_RUNTIME_DIR) when there is one, else "video-ticker" in the user's
+// cache folder, made with mode 0700 and checked to be a folder of the user's
+// own and no link. Empty, with the reason in `why`, when there is none.
+QString PrivateFolder(QString *why = nullptr);

@@ -118,8 +118,12 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     button_row->addWidget(apply_note);
     button_row->addWidget(apply_button);
 
-    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
+    // A strip, whatever the file says: a ticker over the whole screen, above
+    // everything, would take every click.
+    const QRect ticker_file(settings.tx, settings.ty, settings.tw, settings.th);
+    const QRect ticker_stored = AsStrip(ticker_file, ScreenRects(), PrimaryArea());
     cw = new TickerWindow(root, ticker_stored, settings.tf != QStringLiteral("OFF"), scroll_step);
+    cw->setMaximumSize(StripBound(ticker_file, ScreenRects(), PrimaryArea()));
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     cw->move(cw_place->Target().topLeft());

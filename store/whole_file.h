@@ -5,7 +5,10 @@
 #include <optional>
 
 // Whole files in, whole files out: the two files are read and written in one
-// piece, and only when they are what they claim to be.
+// piece, and only when they are what they claim to be. They are opened by
+// the names given, relative to the working folder, so that a folder whose
+// full name cannot be spelled (not UTF-8, longer than the system allows)
+// works like any other.
 
 // The largest file the program reads or writes: it holds some 20,000 singers
 // and still starts well within a second whatever its lines are (the editor
@@ -15,9 +18,9 @@ inline constexpr qint64 largest_file = 512 * 1024;
 inline constexpr const char *largest_file_words = "512 KB";
 
 // Why the program neither reads `path` nor writes over it ("not a regular
-// file", "larger than 512 KB"); nothing when it is a regular file of a size a
-// message can have, or absent. Never opens the file, so a FIFO or a device
-// cannot hold the program up.
+// file", "larger than 512 KB", a link it does not follow); nothing when it
+// is a regular file of a size a message can have, or absent. Never opens the
+// file, so a FIFO or a device cannot hold the program up.
 std::optional<QString> NotAFileOfOurs(const QString &path);
 
 // The file's bytes; or nothing, with the reason in `why` (left empty when the
@@ -29,6 +32,26 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why = null
 // over. Line feeds become the platform's line ends. Returns the system's
 // reason on failure, nothing on success.
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes);
+
+// Links as the kernel's protected_symlinks has them, in every folder that
+// someone other than the user can write (its owner, when that is someone
+// else, or its group, or everyone): there a link that is not the user's own
+// is not followed, so that nobody can make the program read a file of the
+// user's elsewhere, write over one or create one. Everywhere else, and for
+// the user's own links, a link works as a link.
+struct LinkOwners {
+    unsigned user;          // who runs the program
+    unsigned folder_owner;  // the folder the link is in
+    bool folder_open;       // its group or everyone may write it
+    unsigned link_owner;
+};
+bool FollowsLink(const LinkOwners &owners);
+inline constexpr const char *unfollowed_link_words =
+    "a link of another user's in a folder that others can write";
+
+// The working folder by its full path, for messages: by the name it had when
+// last seen if it has been deleted since, or if its name grew too long.
+QString WorkingFolder();
 
 // A file of the working directory as the host is told of it: by its full
 // path, since a folder chosen by the menu is out of sight.

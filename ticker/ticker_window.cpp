@@ -122,8 +122,15 @@ void TickerWindow::closeEvent(QCloseEvent *event)
 void TickerWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized())
         QTimer::singleShot(0, this, &TickerWindow::ComeBack);
+    // A strip over the video, never a black screen that takes every click.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        });
 }
 
 void TickerWindow::ComeBack()

@@ -66,7 +66,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Minimised anyway (another program asked): it comes straight back.
+    // Minimised anyway (another program asked): it comes straight back; and
+    // maximised or full screen, it is a strip again at once.
     void changeEvent(QEvent *event) override;
 
 private:

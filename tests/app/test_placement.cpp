@@ -42,6 +42,31 @@ TEST(Placement, AWindowNoScreenShowsIsBroughtToThePrimaryScreen)
         EXPECT_EQ(PlaceOnScreens(l.stored, l.screens, l.screens.front(), l.rescue), l.shown) << l.what;
 }
 
+TEST(Placement, TheTickerIsAStripWhateverItsSize)
+{
+    const QRect primary(0, 0, 1280, 1000);  // the laptop's area, without its panel
+    const struct {
+        const char *what;
+        std::vector<QRect> screens;
+        QRect ticker;
+        QSize shown;
+    } cases[] = {
+        {"as it usually is", {laptop, projector}, {10, 10, 400, 40}, {400, 40}},
+        {"the file's giant on the laptop", {laptop}, {10, 10, 40000, 40000}, {1280, 512}},
+        {"wider than one screen, within the desktop", {laptop, projector}, {0, 0, 2304, 60}, {2304, 60}},
+        {"wider than the desktop", {laptop, projector}, {0, 0, 3000, 60}, {2304, 60}},
+        {"half the projector it is on", {laptop, projector}, {1300, 10, 800, 700}, {800, 384}},
+        {"mostly on the projector", {laptop, projector}, {1200, 10, 800, 700}, {800, 384}},
+        {"mostly on the laptop", {laptop, projector}, {700, 10, 800, 700}, {800, 512}},
+        {"on no screen: half the primary area", {laptop}, {5000, 5000, 400, 900}, {400, 500}},
+        {"at the very limit", {laptop}, {0, 0, 1280, 512}, {1280, 512}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(AsStrip(c.ticker, c.screens, primary), QRect(c.ticker.topLeft(), c.shown)) << c.what;
+        EXPECT_EQ(c.shown.boundedTo(StripBound(c.ticker, c.screens, primary)), c.shown) << c.what;
+    }
+}
+
 TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
 {
     // Asked for 30,640; the window manager put the inside 5 px right and

@@ -42,8 +42,10 @@ def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON"):
 
 
 def instance_key(folder):
-    """The name of a folder's lock and socket in the user's runtime folder."""
-    return "video-ticker-" + hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:24]
+    """The name of a folder's lock and socket in the user's runtime folder:
+    after the folder's device and inode, whatever its name."""
+    status = os.stat(folder)
+    return "video-ticker-" + hashlib.sha256(f"{status.st_dev}:{status.st_ino}".encode()).hexdigest()[:24]
 
 
 def wait_for(predicate, timeout=10.0, what="condition"):
