@@ -170,7 +170,7 @@ void ZozedizUdediz::Setup()
 
 void ZozedizUdediz::Apply()
 {
-    cw->SetPending(StringClean(EditorFullText(te)));
+    cw->SetPending(TickerEntries(EditorFullText(te)));
     // The start's own Apply follows the banner, which says enough.
     if (files) {
         apply_note->Applied(cw->TimeToPending());

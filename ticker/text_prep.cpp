@@ -10,14 +10,23 @@ QString TrimTrailingNewlines(const QString &text)
     return text.left(i + 1);
 }
 
+QStringList TickerEntries(const QString &text)
+{
+    QString lines = TrimTrailingNewlines(text);
+    lines.remove(u'\r');
+    // A tab, say from another program's file, has no width on one line.
+    lines.replace(u'\t', u' ');
+    return lines.split(u'\n');
+}
+
+QString EntryGap()
+{
+    return QStringLiteral("     ");
+}
+
 QString StringClean(const QString &text)
 {
-    QString line = TrimTrailingNewlines(text);
-    line.remove(u'\r');
-    line.replace(u'\n', QStringLiteral("     "));
-    // A tab, say from another program's file, has no width on one line.
-    line.replace(u'\t', u' ');
-    return line;
+    return TickerEntries(text).join(EntryGap());
 }
 
 QString CreditBanner(const QString &address)

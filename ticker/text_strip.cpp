@@ -1,48 +1,30 @@
 #include "ticker/text_strip.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "ticker/text_prep.h"
 
 namespace {
 
-// Pieces break after a blank once this long; a left-to-right run without
-// blanks breaks at a character boundary at twice this.
-constexpr qsizetype piece_length = 24;
-// A piece that found no such place within this many characters (a
-// right-to-left stretch, or one under an embedding) is laid out in segments of
-// at most this length, so that no layout grows with the message.
-constexpr qsizetype long_piece = 8 * piece_length;
+// An entry up to this long is laid out whole; a longer one (a list pasted as
+// one line) in parts of this many characters at most, cut between two of its
+// letters where that leaves every level and every shape as they are.
+constexpr qsizetype long_entry = 256;
+constexpr qsizetype shortest_part = 48;
+constexpr qsizetype longest_part = 192;
+// Without such a place, a part grows to this length before it is cut anyway.
+constexpr qsizetype widest_part = 4096;
 constexpr qsizetype glyphs_per_run = 24;
 
-bool IsRightToLeftLetter(QChar c)
-{
-    const QChar::Direction d = c.direction();
-    return (d == QChar::DirR || d == QChar::DirAL) && !c.isMark();
-}
-
-// Whether cursive joining links `before` to `after` (Arabic letters that
-// connect); a cut between them would show both unjoined.
-bool Joined(QChar before, QChar after)
-{
-    const auto forward = before.joiningType();
-    const auto backward = after.joiningType();
-    return (forward == QChar::Joining_Dual || forward == QChar::Joining_Left || forward == QChar::Joining_Causing)
-        && (backward == QChar::Joining_Dual || backward == QChar::Joining_Right
-            || backward == QChar::Joining_Causing);
-}
-
-bool IsStrong(QChar::Direction d)
-{
-    return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN;
-}
+constexpr QChar first_strong_isolate(0x2068);
+constexpr QChar pop_directional_isolate(0x2069);
 
 bool IsExplicit(QChar::Direction d)
 {
@@ -56,125 +38,106 @@ bool IsExplicit(QChar::Direction d)
     }
 }
 
-// QChar::direction, looked up once for every code unit: a right-to-left run
-// of a few megabytes is scanned in a few milliseconds.
-QChar::Direction DirectionOf(QChar c)
+// An entry of nothing but blanks and controls: the line's end reaches back
+// over it, and over the blanks the entry before ends with.
+bool IsBlank(const QString &entry)
 {
-    static const auto table = [] {
-        auto directions = std::make_unique<std::array<quint8, 0x10000>>();
-        for (char32_t u = 0; u < directions->size(); ++u)
-            (*directions)[u] = quint8(QChar(char16_t(u)).direction());
-        return directions;
-    }();
-    return QChar::Direction((*table)[c.unicode()]);
-}
-
-// Tells whether a piece drawn on its own is known to match the whole line's
-// drawing to the pixel: left-to-right letters of the primary face, no marks
-// to stack. The rest goes through glyph runs, which carry the whole layout's
-// positions.
-}  // namespace
-
-class TextStrip::StaticTextTest {
-public:
-    explicit StaticTextTest(const QFont &font) : face(QRawFont::fromFont(font))
-    {
-        for (char16_t c = 0; c < latin1.size(); ++c)
-            latin1[c] = Plain(QChar(c));
-    }
-
-    bool operator()(const QString &piece) const
-    {
-        return std::all_of(piece.begin(), piece.end(), [this](QChar c) {
-            return c.unicode() < latin1.size() ? latin1[c.unicode()] : Plain(c);
-        });
-    }
-
-private:
-    bool Plain(QChar c) const
-    {
+    return std::all_of(entry.begin(), entry.end(), [](QChar c) {
         const QChar::Direction d = c.direction();
-        return d != QChar::DirR && d != QChar::DirAL && d != QChar::DirAN && !c.isMark() && !c.isSurrogate()
-            && face.supportsCharacter(c);
-    }
-
-    QRawFont face;
-    std::array<bool, 256> latin1{};  // the usual letters, looked up once
-};
-
-void TextStrip::AddWhole(const QString &piece, qreal x, qreal width)
-{
-    QStaticText staticText(piece);
-    staticText.setTextFormat(Qt::PlainText);
-    staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-    chunks.push_back({x - slack, x + width + slack, QPointF(x, 0), std::move(staticText), std::nullopt});
+        return d == QChar::DirWS || d == QChar::DirS || d == QChar::DirBN || IsExplicit(d);
+    });
 }
 
-qreal TextStrip::AddRuns(const QString &piece, qreal x)
+char32_t CodePointAt(QStringView text, qsizetype i)
 {
-    QTextLayout layout(piece, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    // As QPainter::drawText lays out a line: left to right as a paragraph,
-    // whatever the first letter's script.
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return 0;
-    // Baseline at the face's ascent, as drawText places it, even where a
-    // fallback face for another script is taller.
-    const QPointF at(x, metrics.ascent() - line.ascent());
-    for (const QGlyphRun &run : line.glyphRuns()) {
-        const QList<quint32> ids = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(ids);
-        for (qsizetype start = 0; start < ids.size(); start += glyphs_per_run) {
-            const qsizetype n = std::min(glyphs_per_run, ids.size() - start);
-            qreal lo = positions[start].x();
-            qreal hi = lo;
-            for (qsizetype i = start; i < start + n; ++i) {
-                lo = std::min(lo, positions[i].x());
-                hi = std::max(hi, positions[i].x() + advances[i].x());
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
+}
+
+// A character of a script of its own: blanks, digits, symbols and emoji
+// (common) and marks take the script of the text around them, and with it
+// the fallback face that draws them.
+bool HasScript(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::script(c) > QChar::Script_Common && category != QChar::Mark_NonSpacing
+        && category != QChar::Mark_SpacingCombining && category != QChar::Mark_Enclosing;
+}
+
+// The isolates an entry opens and does not close.
+qsizetype OpenIsolates(const QString &entry)
+{
+    std::vector<bool> open;  // true for an isolate, false for an embedding
+    for (QChar c : entry) {
+        switch (c.direction()) {
+        case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
+            open.push_back(true);
+            break;
+        case QChar::DirPDI:
+            if (std::find(open.begin(), open.end(), true) != open.end()) {
+                while (!open.back())
+                    open.pop_back();
+                open.pop_back();
             }
-            QGlyphRun part = run;
-            part.setGlyphIndexes(ids.mid(start, n));
-            part.setPositions(positions.mid(start, n));
-            chunks.push_back({x + lo - slack, x + hi + slack, at, {}, std::move(part)});
+            break;
+        case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
+            open.push_back(false);
+            break;
+        case QChar::DirPDF:
+            if (!open.empty() && !open.back())
+                open.pop_back();
+            break;
+        default:
+            break;
         }
     }
-    // Where the next piece begins, as in the whole line: the sum of the
-    // advances, without the last glyph's overhang.
-    return line.horizontalAdvance();
+    return std::count(open.begin(), open.end(), true);
 }
 
-TextStrip::TextStrip(const QFont &face, const QString &line, qreal ahead)
-    : font(face), metrics(face), text(line), draws_as_static_text(std::make_unique<StaticTextTest>(face))
+// Leftmost glyph origin of the characters [from, from + length) of the line.
+qreal PenX(const QTextLine &line, qsizetype from, qsizetype length)
+{
+    qreal x = std::numeric_limits<qreal>::infinity();
+    for (const QGlyphRun &run : line.glyphRuns(int(from), int(length))) {
+        for (const QPointF &p : run.positions())
+            x = std::min(x, p.x());
+    }
+    return std::isfinite(x) ? x : line.cursorToX(int(from));
+}
+
+// Grapheme boundaries of text[begin, end), as flags from begin.
+std::vector<bool> Boundaries(const QString &text, qsizetype begin, qsizetype end)
+{
+    std::vector<bool> at(size_t(end - begin + 1), false);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + begin, int(end - begin));
+    for (qsizetype i = 0; i != -1; i = graphemes.toNextBoundary())
+        at[size_t(i)] = true;
+    return at;
+}
+
+}  // namespace
+
+TextStrip::TextStrip(const QFont &face, const QStringList &lines, qreal ahead)
+    : font(face), metrics(face), entries(lines)
 {
     // Room for ink beyond a glyph's advance: overhangs, marks.
     slack = metrics.height() / 2;
     height = int(std::ceil(metrics.ascent() + metrics.descent()));
+    last_seen = entries.size() - 1;
+    while (last_seen >= 0 && IsBlank(entries[last_seen]))
+        --last_seen;
     LayOutTo(ahead);
-}
-
-TextStrip::~TextStrip() = default;
-
-bool TextStrip::Complete() const
-{
-    return next >= text.size() && run_end <= run_begin;
 }
 
 void TextStrip::LayOutTo(qreal width)
 {
     const qsizetype first_new = qsizetype(chunks.size());
     while (offset < width + slack && !Complete())
-        LayOutNextPiece();
+        LayOutNext();
     if (qsizetype(chunks.size()) == first_new)
         return;
-    // Only glyph runs of a right-to-left stretch come out of order.
+    // Glyph runs of a right-to-left stretch come out of order.
     const auto by_left = [](const Chunk &a, const Chunk &b) { return a.left < b.left; };
     const auto fresh = chunks.begin() + first_new;
     if (!std::is_sorted(fresh, chunks.end(), by_left))
@@ -190,156 +153,295 @@ void TextStrip::LayOutTo(qreal width)
         reach[i] = furthest = std::max(furthest, chunks[i].right);
 }
 
-void TextStrip::AddPiece(qsizetype begin, qsizetype end)
+QString TextStrip::Tail(qsizetype index) const
 {
-    const QString piece = text.mid(begin, end - begin);
-    if (piece.size() > long_piece || !(*draws_as_static_text)(piece)) {
-        offset += AddRuns(piece, offset);
-    } else if (!piece.isEmpty()) {
-        const qreal width = metrics.horizontalAdvance(piece);
-        AddWhole(piece, offset, width);
-        offset += width;
-    }
-}
-
-QChar::Direction TextStrip::NextStrong(qsizetype from)
-{
-    if (strong_at < from) {
-        for (strong_at = from; strong_at < text.size(); ++strong_at) {
-            const QChar::Direction d = DirectionOf(text[strong_at]);
-            if (IsStrong(d) || IsExplicit(d))
+    // The gap to the next entry and, where more than blanks follow, a letter
+    // after the next isolate's start: the entry's trailing blanks stay inside
+    // it, as they do where the line goes on. At the line's end they move to
+    // its end, there as here.
+    if (index == entries.size() - 1)
+        return {};
+    if (index >= last_seen)
+        return EntryGap();
+    // That is the first character of a script of its own further on, so
+    // that an entry of none but common characters takes its script.
+    QString next = QStringLiteral("!");
+    qsizetype seen = 0;
+    for (qsizetype k = index + 1; k < entries.size() && seen < long_entry && next == u'!'; ++k) {
+        const QString &e = entries[k];
+        for (qsizetype i = 0; i < e.size() && seen < long_entry; ++i, ++seen) {
+            if (!e[i].isLowSurrogate() && HasScript(CodePointAt(e, i))) {
+                next = e.mid(i, e[i].isHighSurrogate() ? 2 : 1);
                 break;
+            }
         }
     }
-    return strong_at < text.size() ? DirectionOf(text[strong_at]) : QChar::DirL;
+    return EntryGap() + first_strong_isolate + next;
 }
 
-void TextStrip::Follow(qsizetype to)
+void TextStrip::LayOutNext()
 {
-    for (; scanned < to; ++scanned) {
-        const QChar::Direction d = DirectionOf(text[scanned]);
-        if (IsStrong(d) || IsExplicit(d))
-            before = d;
+    const QString &e = entries[entry];
+    if (rest_end < 0) {
+        // Embeddings and isolates leave few places to cut: an entry with
+        // them is laid out whole up to the longest part there is.
+        const bool embeds = e.size() <= widest_part && std::any_of(e.begin(), e.end(), [](QChar c) {
+            return IsExplicit(c.direction());
+        });
+        if (e.size() <= long_entry || embeds) {
+            LayOutPart(0, e.size());
+            NextEntry();
+            return;
+        }
+        StartLongEntry();
+    }
+    const qsizetype cut = NextCut();
+    if (right_to_left) {
+        LayOutPart(cut, rest_end);
+        rest_end = cut;
+    } else {
+        LayOutPart(rest_begin, cut);
+        rest_begin = cut;
+    }
+    if (rest_begin >= rest_end) {
+        NextEntry();
+        rest_end = -1;
+        trailing = 0;
+        level_ground.clear();
     }
 }
 
-qsizetype TextStrip::SegmentStart(qsizetype begin, qsizetype end) const
+void TextStrip::NextEntry()
 {
-    if (end - begin <= long_piece)
-        return begin;
-    // Between two right-to-left letters the pieces keep every level of the
-    // whole line, so the run's segments can simply be drawn in reverse;
-    // where the letters do not join, nothing of the drawing changes at all.
-    for (const bool keep_joining : {true, false}) {
-        for (qsizetype i = end - 2 * piece_length; i > end - long_piece; --i) {
-            const QChar a = text[i - 1];
-            const QChar b = text[i];
-            if (IsRightToLeftLetter(b) && (IsRightToLeftLetter(a) || (!keep_joining && a.isMark()))
-                && !(keep_joining && Joined(a, b)))
+    const QString &e = entries[entry];
+    for (qsizetype i = e.size() - 1; i >= 0; --i) {
+        if (!e[i].isLowSurrogate() && HasScript(CodePointAt(e, i))) {
+            script_before = QStringView(e).mid(i, e[i].isHighSurrogate() ? 2 : 1).toString();
+            break;
+        }
+    }
+    ++entry;
+}
+
+void TextStrip::StartLongEntry()
+{
+    const QString &e = entries[entry];
+    rest_begin = 0;
+    rest_end = e.size();
+    // The entry's direction, from its first letter outside nested isolates;
+    // and where no embedding, override or isolate of its own is open, so
+    // that letters of that direction stand at the entry's own level.
+    std::optional<bool> direction;
+    std::vector<bool> isolates;  // open ones, true for an isolate
+    bool closed = false;         // a pop of an isolate not opened in the entry closes its isolate
+    bool any_explicit = false;
+    level_ground.assign(size_t(e.size() + 1), true);
+    for (qsizetype i = 0; i < e.size(); ++i) {
+        level_ground[size_t(i)] = isolates.empty() && !closed;
+        char32_t c = e[i].unicode();
+        if (e[i].isHighSurrogate() && i + 1 < e.size() && e[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(e[i], e[i + 1]);
+        const QChar::Direction d = QChar::direction(c);
+        switch (d) {
+        case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
+            isolates.push_back(false);
+            break;
+        case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
+            isolates.push_back(true);
+            break;
+        case QChar::DirPDF:
+            if (!isolates.empty() && !isolates.back())
+                isolates.pop_back();
+            break;
+        case QChar::DirPDI:
+            if (std::find(isolates.begin(), isolates.end(), true) == isolates.end()) {
+                closed = true;
+            } else {
+                while (!isolates.back())
+                    isolates.pop_back();
+                isolates.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+        any_explicit = any_explicit || IsExplicit(d);
+        const bool in_isolate = std::find(isolates.begin(), isolates.end(), true) != isolates.end();
+        if (!direction && !closed && !in_isolate && (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL))
+            direction = d != QChar::DirL;
+    }
+    level_ground.back() = isolates.empty() && !closed;
+    if (!any_explicit)
+        level_ground.clear();
+    right_to_left = direction.value_or(false);
+    // Blanks that end the line stand after everything before them: in a
+    // right-to-left entry, right of its start.
+    trailing = 0;
+    if (right_to_left && entry >= last_seen) {
+        while (trailing < e.size() && e[e.size() - 1 - trailing].direction() == QChar::DirWS)
+            ++trailing;
+        rest_end -= trailing;
+    }
+}
+
+qsizetype TextStrip::NextCut() const
+{
+    const QString &e = entries[entry];
+    const qsizetype rest = rest_end - rest_begin;
+    const qsizetype whole = right_to_left ? rest_begin : rest_end;
+    if (rest <= longest_part)
+        return whole;
+    const qsizetype step = right_to_left ? -1 : 1;
+    const qsizetype from = right_to_left ? rest_end : rest_begin;
+    const auto own = [&](QChar c) {
+        if (c.isSurrogate())
+            return false;
+        const QChar::Direction d = c.direction();
+        return right_to_left ? d == QChar::DirR || d == QChar::DirAL : d == QChar::DirL;
+    };
+    // Between two letters of the entry's direction, each a grapheme of its
+    // own and at the entry's own level, the bidirectional algorithm resolves
+    // either side alone; the parts are laid out with the letter beyond, so
+    // shapes join as in the whole. Where letters do not join is best.
+    const auto find = [&](qsizetype shortest, qsizetype longest, bool apart) -> qsizetype {
+        const qsizetype near = from + step * shortest;
+        const qsizetype far = from + step * std::min(longest, rest - 1);
+        const qsizetype lo = std::max<qsizetype>(0, std::min(near, far) - 2);
+        const qsizetype hi = std::min(e.size(), std::max(near, far) + 2);
+        const std::vector<bool> boundary = Boundaries(e, lo, hi);
+        const auto at_boundary = [&](qsizetype i) { return i <= lo || i >= hi || boundary[size_t(i - lo)]; };
+        for (qsizetype i = near; i != far + step; i += step) {
+            if (i <= 0 || i + 1 >= e.size())
+                continue;
+            if (!own(e[i - 1]) || !own(e[i]) || !at_boundary(i - 1) || !at_boundary(i) || !at_boundary(i + 1))
+                continue;
+            if (!level_ground.empty() && !level_ground[size_t(i)])
+                continue;
+            const bool joined = e[i - 1].joiningType() == QChar::Joining_Dual
+                && (e[i].joiningType() == QChar::Joining_Dual || e[i].joiningType() == QChar::Joining_Right);
+            if (!(apart && joined))
                 return i;
         }
+        return -1;
+    };
+    for (const auto &[shortest, longest, apart] :
+         {std::tuple{shortest_part, longest_part, true}, {shortest_part, longest_part, false},
+          {longest_part, widest_part, false}}) {
+        if (const qsizetype cut = find(shortest, longest, apart); cut >= 0)
+            return cut;
     }
-    qsizetype i = end - long_piece;
-    while (i > begin && (text[i].isMark() || text[i].isLowSurrogate()))
-        --i;
-    return i;
+    if (rest <= widest_part)
+        return whole;
+    // No such place for long (a run of digits, blanks or symbols, or text
+    // under an embedding): cut at a grapheme boundary all the same.
+    const qsizetype far = from + step * widest_part;
+    const std::vector<bool> boundary = Boundaries(e, std::max<qsizetype>(0, far - 8), std::min(e.size(), far + 8));
+    for (qsizetype i = far; i != far - 8 * step; i -= step) {
+        if (boundary[size_t(i - std::max<qsizetype>(0, far - 8))])
+            return i;
+    }
+    return far;
 }
 
-void TextStrip::LayOutNextPiece()
+void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
 {
-    // A right-to-left run is shown from its end: the segment laid out next is
-    // the one to the left of what is on the strip already.
-    if (run_end > run_begin) {
-        const qsizetype segment = SegmentStart(run_begin, run_end);
-        offset += AddRuns(text.mid(segment, run_end - segment), offset);
-        run_end = segment;
+    const QString &e = entries[entry];
+    // The script the line has before the entry, isolated; the isolate the
+    // entry stands in, with the letters on either side of the part and the
+    // isolates the entry leaves open closed; and what follows in the line.
+    const qsizetype before = begin > 0 ? 1 : 0;
+    const qsizetype after = end < e.size() ? 1 : 0;
+    QString window;
+    window.reserve(end - begin + 32);
+    if (begin == 0 && !script_before.isEmpty())
+        window += QChar(0x2066) + script_before + pop_directional_isolate + EntryGap();
+    const qsizetype start = window.size();
+    window += first_strong_isolate;
+    window += QStringView(e).mid(begin - before, end - begin + before + after);
+    const qsizetype pop = window.size();
+    const bool rightmost = right_to_left ? begin == 0 : end == e.size();
+    if (rightmost)
+        window += QStringView(e).right(trailing);
+    if (end + trailing == e.size())
+        window += QString(OpenIsolates(e), pop_directional_isolate);
+    window += pop_directional_isolate;
+    const QString tail = Tail(entry);
+    window += tail;
+    const qsizetype unit_end = tail.size() > EntryGap().size() ? window.size() - (tail.size() - EntryGap().size()) : window.size();
+
+    QTextLayout layout(window, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
         return;
-    }
-    // The next place to cut between two left-to-right stretches, whose order
-    // the bidirectional algorithm never changes, within a bounded window.
-    const qsizetype window_end = std::min(text.size(), next + long_piece + 8);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + next,
-                                  int(window_end - next));
-    const QChar::Direction before_piece = before;
-    const qsizetype scanned_before = scanned;
-    qsizetype last_boundary = next;
-    for (qsizetype at = 0; (at = graphemes.toNextBoundary()) != -1;) {
-        const qsizetype pos = next + at;
-        if (pos - next > long_piece || (pos == window_end && window_end < text.size()))
-            break;
-        last_boundary = pos;
-        if (pos >= text.size()) {
-            AddPiece(next, pos);
-            Follow(pos);
-            next = pos;
-            return;
-        }
-        Follow(pos);
-        if (IsExplicit(before))
-            break;
-        const qsizetype length = pos - next;
-        const bool after_blank = text[pos - 1] == u' ';
-        if (((length >= piece_length && after_blank) || length >= 2 * piece_length) && before == QChar::DirL
-            && NextStrong(pos) == QChar::DirL) {
-            AddPiece(next, pos);
-            next = pos;
-            return;
-        }
-    }
-    // No place within reach: a long right-to-left run, or text under an
-    // embedding. The part before the run's first letter goes on its own.
-    before = before_piece;
-    scanned = scanned_before;
-    qsizetype first = next;
-    while (first < last_boundary && !IsRightToLeftLetter(text[first]))
-        ++first;
-    if (first == last_boundary) {
-        // Under an embedding: cut anyway, at a character boundary.
-        AddPiece(next, last_boundary);
-        Follow(last_boundary);
-        next = last_boundary;
-        return;
-    }
-    if (first > next) {
-        AddPiece(next, first);
-        Follow(first);
-        next = first;
-        return;
-    }
-    // The run: up to its last letter, digit or mark before the next
-    // left-to-right letter. Blanks and punctuation after it belong to what
-    // follows, as the bidirectional algorithm places them.
-    qsizetype end = first;
-    for (qsizetype i = first; i < text.size(); ++i) {
-        const QChar::Direction d = DirectionOf(text[i]);
-        if (d == QChar::DirL || IsExplicit(d))
-            break;
-        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirEN || d == QChar::DirAN || d == QChar::DirNSM)
-            end = i + 1;
-    }
-    run_begin = first;
-    run_end = end;
-    Follow(end);
-    next = end;
-    LayOutNextPiece();
+
+    // The part's span in the window: the isolate's start or end where the
+    // part holds it, otherwise the letters next to it.
+    const qsizetype from = start + 1 + before;
+    const qsizetype length = end - begin;
+    const bool leftmost = right_to_left ? end + trailing == e.size() : begin == 0;
+    qreal left = start > 0 ? PenX(line, start, 1) : 0;
+    if (!leftmost)
+        left = right_to_left ? PenX(line, from + length - 1, 1) : PenX(line, from, 1);
+    qreal right = unit_end < window.size() ? PenX(line, unit_end, 1) : line.horizontalAdvance();
+    if (!rightmost)
+        right = right_to_left ? PenX(line, from - 1, 1) : PenX(line, from + length, 1);
+    const qreal shift = offset - left;
+    if (leftmost)
+        AddGlyphs(line, start, 1, shift);
+    AddGlyphs(line, from, length, shift);
+    if (rightmost)
+        AddGlyphs(line, pop, unit_end - pop, shift);
+    offset += right - left;
 }
 
-void TextStrip::Draw(QPainter &painter, int left, int top, int view_width) const
+void TextStrip::AddGlyphs(const QTextLine &line, qsizetype from, qsizetype length, qreal shift)
+{
+    if (length <= 0)
+        return;
+    // Baseline at the face's ascent, as drawText places it, even where a
+    // fallback face for another script is taller.
+    const QPointF at(shift, metrics.ascent() - line.ascent());
+    for (const QGlyphRun &run : line.glyphRuns(int(from), int(length))) {
+        const QList<quint32> ids = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(ids);
+        for (qsizetype start = 0; start < ids.size(); start += glyphs_per_run) {
+            const qsizetype n = std::min(glyphs_per_run, ids.size() - start);
+            qreal lo = positions[start].x();
+            qreal hi = lo;
+            for (qsizetype i = start; i < start + n; ++i) {
+                lo = std::min(lo, positions[i].x());
+                hi = std::max(hi, positions[i].x() + advances[i].x());
+            }
+            QGlyphRun part = run;
+            part.setGlyphIndexes(ids.mid(start, n));
+            part.setPositions(positions.mid(start, n));
+            chunks.push_back({shift + lo - slack, shift + hi + slack, at, std::move(part)});
+        }
+    }
+}
+
+void TextStrip::Draw(QPainter &painter, qreal left, qreal top, int view_width) const
 {
     // The first chunk that, or any before it, reaches into view.
-    const auto first = std::lower_bound(reach.begin(), reach.end(), qreal(-left));
+    const auto first = std::lower_bound(reach.begin(), reach.end(), -left);
     const QPointF origin(left, top);
     painter.setFont(font);
     for (auto it = chunks.begin() + (first - reach.begin());
          it != chunks.end() && left + it->left < view_width; ++it) {
         if (left + it->right <= 0)
             continue;
-        if (!it->glyphs)
-            painter.drawStaticText(origin + it->at, it->text);
-        else
-            painter.drawGlyphRun(origin + it->at, *it->glyphs);
+        painter.drawGlyphRun(origin + it->at, it->glyphs);
     }
 }
+
 QFont TickerFont(int point_size)
 {
     // Courier New's metrics fit the text into the default 40 px strip; the

@@ -3,86 +3,86 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QStaticText>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
+class QTextLine;
 
-// One line of text, laid out in pieces as it comes into view and drawn in
-// pieces, so that neither a wrap nor a paint costs more for a 512 KB list of
-// singers than for one line. Pieces are cut only between left-to-right
-// stretches, so right-to-left names keep the order, joining and shaping that
-// Qt gives the whole line; a right-to-left run too long for that is cut
-// between two of its letters, preferably where they do not join, and its
-// segments are drawn in the order the whole line has them. Always plain
-// text, never markup.
+// The ticker's line: the entries of the message (its lines) in their order,
+// left to right, five blanks apart. Each entry is laid out on its own, as Qt
+// draws it inside a first-strong isolate of a left-to-right line, so a list
+// of right-to-left names reads in the list's order, whatever marks, isolates
+// and emoji a name carries. Laid out as it comes into view and drawn in short
+// runs, so that neither a wrap nor a paint costs more for a 512 KB list of
+// singers than for one line. Always plain text, never markup.
 class TextStrip {
 public:
     // Lays out the text as far as `ahead` pixels now (all of it unless told
     // otherwise), the rest as LayOutTo asks.
-    TextStrip(const QFont &face, const QString &text,
+    TextStrip(const QFont &face, const QStringList &entries,
               qreal ahead = std::numeric_limits<qreal>::infinity());
-    ~TextStrip();
+    // A text of one entry.
+    TextStrip(const QFont &face, const QString &text, qreal ahead = std::numeric_limits<qreal>::infinity())
+        : TextStrip(face, QStringList{text}, ahead)
+    {
+    }
 
     // Width of the text laid out so far, all of it once Complete(); height is
     // ascent plus descent, the box the text is drawn in.
     QSize Size() const { return {int(std::ceil(offset)), height}; }
-    bool Complete() const;
+    bool Complete() const { return entry >= entries.size(); }
     // Lays out at least the first `width` pixels of the text.
     void LayOutTo(qreal width);
 
     // Draws the text with its box's top-left corner at (left, top), skipping
     // runs outside [0, view_width).
-    void Draw(QPainter &painter, int left, int top, int view_width) const;
+    void Draw(QPainter &painter, qreal left, qreal top, int view_width) const;
 
 private:
-    // A piece drawn whole, or a short run of glyphs of a longer piece.
+    // A short run of glyphs.
     struct Chunk {
         qreal left;   // ink may reach this far left of the text's left edge...
         qreal right;  // ...and this far right
-        QPointF at;   // where `text`'s box, or `glyphs`' origin, goes
-        QStaticText text;
-        std::optional<QGlyphRun> glyphs;  // none: drawn whole as `text`
+        QPointF at;   // where the glyphs' origin goes
+        QGlyphRun glyphs;
     };
 
-    class StaticTextTest;
-
-    void AddWhole(const QString &piece, qreal x, qreal width);
-    // Returns the piece's width.
-    qreal AddRuns(const QString &piece, qreal x);
-    void AddPiece(qsizetype begin, qsizetype end);
-    void LayOutNextPiece();
-    // Where the segment of the right-to-left run [begin, end) that ends at
-    // `end` begins.
-    qsizetype SegmentStart(qsizetype begin, qsizetype end) const;
-    // The direction of the first strong or explicit character at or after
-    // `from` (left to right past the end).
-    QChar::Direction NextStrong(qsizetype from);
-    // The last strong or explicit direction before `to`.
-    void Follow(qsizetype to);
+    void LayOutNext();
+    // Its direction and where its own embeddings are open.
+    void StartLongEntry();
+    void NextEntry();
+    // Lays out the part [begin, end) of the current entry, which starts and
+    // ends the current entry or between two letters of the entry's own
+    // direction, and puts it next on the strip.
+    void LayOutPart(qsizetype begin, qsizetype end);
+    void AddGlyphs(const QTextLine &line, qsizetype from, qsizetype length, qreal shift);
+    // Where the next part of a long entry ends (left to right) or begins.
+    qsizetype NextCut() const;
+    // What follows an entry in the line, as far as it matters to the entry.
+    QString Tail(qsizetype index) const;
 
     QFont font;
     QFontMetricsF metrics;
-    QString text;
-    std::unique_ptr<StaticTextTest> draws_as_static_text;
+    QStringList entries;
     qreal slack = 0;
     int height = 0;
     qreal offset = 0;  // width laid out so far
+    qsizetype last_seen = -1;
+    QString script_before;  // the last character of a script of its own before the entry  // last entry with more than blanks: the line ends after it
 
-    // Where the layout has got to: the first character not laid out, and a
-    // right-to-left run being laid out from its end.
-    qsizetype next = 0;
-    qsizetype run_begin = 0;
-    qsizetype run_end = 0;
-    QChar::Direction before = QChar::DirL;
-    qsizetype scanned = 0;
-    qsizetype strong_at = -1;
+    // Where the layout has got to: the entry being laid out, and for one too
+    // long to lay out at once, what of it is not laid out yet.
+    qsizetype entry = 0;
+    qsizetype rest_begin = 0;
+    qsizetype rest_end = -1;  // below 0: the entry not started
+    bool right_to_left = false;
+    qsizetype trailing = 0;  // blanks the line ends with, laid out last
+    std::vector<bool> level_ground;  // empty: no embedding in the entry
 
     // In order of `left`, with `reach` the largest `right` up to each chunk,
     // so the first chunk in view is found by a binary search.

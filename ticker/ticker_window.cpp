@@ -21,15 +21,17 @@ TickerCanvas::TickerCanvas(QWidget *parent, QSize size, const QFont &face)
     // Fixed at its start-up size: resizing the framed window does not stretch it.
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetText(QString());
+    SetText({});
 }
 
-void TickerCanvas::SetText(const QString &text)
+void TickerCanvas::SetText(const QStringList &entries)
 {
     // Nothing laid out yet: the text starts at the right edge, and each tick
     // lays out what comes into view, so a wrap costs the same for any length.
-    strip = std::make_unique<TextStrip>(font, text, 0);
-    length = text.size();
+    strip = std::make_unique<TextStrip>(font, entries, 0);
+    length = entries.empty() ? 0 : (entries.size() - 1) * EntryGap().size();
+    for (const QString &entry : entries)
+        length += entry.size();
     update();
 }
 
@@ -79,11 +81,12 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
       font_size(FontSizeFor(geometry.height())),
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
       pixels_per_second(100 * scroll_step),
-      marquee(scroll_step, CreditBanner())
+      marquee(scroll_step, CreditBanner()),
+      pending_entries{marquee.Pending()}
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    canvas->SetText(marquee.Text());
+    canvas->SetText({marquee.Text()});
     resize(geometry.size());
     move(geometry.topLeft());
 
@@ -92,11 +95,17 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
     connect(&timer, &QTimer::timeout, this, &TickerWindow::BackgroundTask);
 }
 
+void TickerWindow::SetPending(const QStringList &entries)
+{
+    marquee.SetPending(entries.join(EntryGap()));
+    pending_entries = entries;
+}
+
 void TickerWindow::BackgroundTask()
 {
     const TextBox box = marquee.Box(canvas->TextSize());
     if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped) {
-        canvas->SetText(marquee.Text());
+        canvas->SetText(pending_entries);
         if (on_wrap)
             on_wrap();
     }

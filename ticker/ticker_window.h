@@ -15,7 +15,8 @@ class TickerCanvas : public QWidget {
 public:
     TickerCanvas(QWidget *parent, QSize size, const QFont &face);
 
-    void SetText(const QString &text);
+    // The entries of the text, shown in their order five blanks apart.
+    void SetText(const QStringList &entries);
     // Moves the text's anchor (middle of its left edge) and repaints what changed.
     void SetAnchor(QPoint anchor);
     // The text's size as far as it is laid out: at least up to the canvas's
@@ -46,7 +47,11 @@ public:
     // does not touch.
     TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step);
 
-    void SetPending(const QString &text) { marquee.SetPending(text); }
+    // The entries (the message's lines) taken at the next wrap; the pending
+    // text is their line.
+    void SetPending(const QStringList &entries);
+    // A text of one entry.
+    void SetPending(const QString &text) { SetPending(QStringList{text}); }
     const QString &text_var() const { return marquee.Pending(); }
     const Marquee &Item() const { return marquee; }
 
@@ -76,6 +81,7 @@ private:
     const int pixels_per_second;
     std::function<void()> on_wrap;
     Marquee marquee;
+    QStringList pending_entries;
     TickClock clock{std::chrono::milliseconds(10)};
     QTimer timer;
 };
