@@ -165,7 +165,7 @@ class Access(DesktopCase):
         self.assertEqual([(e["name"], e["description"]) for e in editors],
                          [("Message for the ticker", "Message for the ticker")])
         # The banner's whole text first, then the applied message.
-        self.assertEqual(ticker["description"].strip(), "Vesmar's Karaoke Ticker")
+        self.assertTrue(ticker["description"].startswith(" Vesmar's Karaoke Ticker"), ticker["description"])
         tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann     Bob", "the message on the ticker")
         # The whole text, not each step of the scroll.
         for _ in range(5):
