@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import TOOLS, DesktopCase, ini, wait_for  # noqa: E402
+from desktop_tests import TOOLS, DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The interpreter that has Debian's pyatspi: the one running these tests, or
@@ -106,6 +106,14 @@ class Frames(DesktopCase):
             self.desktop.answer("Setup", "Return")
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout)
+
+
+class FramesOnWayland(Frames):
+    """The same in a Wayland session, on its XWayland."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop()
 
 
 class Access(DesktopCase):
