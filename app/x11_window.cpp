@@ -41,6 +41,47 @@ QRect InsideOnScreen(const QWidget *window)
     return inside;
 }
 
+QMargins FrameExtents(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins qt(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                      outer.bottom() - inner.bottom());
+#if defined(TICKER_HAVE_XCB)
+    if (!OnX11() || !window->internalWinId())
+        return qt;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return qt;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return qt;
+    const xcb_atom_t extents_atom = atom->atom;
+    free(atom);
+    if (extents_atom == XCB_ATOM_NONE)
+        return qt;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xcb_window_t(window->internalWinId()), extents_atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    if (!reply)
+        return qt;
+    QMargins extents = qt;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        // Left, right, top, bottom.
+        const auto *sides = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+    free(reply);
+    return extents;
+#else
+    return qt;
+#endif
+}
+
 #if defined(TICKER_HAVE_XCB)
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <functional>
 
@@ -14,6 +15,11 @@ class QWidget;
 // and the ticker), and a stale position taken for the host's move would
 // shift the window at every restart. Elsewhere, Qt's geometry.
 QRect InsideOnScreen(const QWidget *window);
+
+// How far the window manager's frame reaches beyond the window's inside on
+// each side now: on X11 as the window manager itself says
+// (_NET_FRAME_EXTENTS), elsewhere as Qt knows it. None for a bare window.
+QMargins FrameExtents(const QWidget *window);
 
 // Calls `destroyed` when another X client destroys `window`'s X window (as
 // `xdotool windowclose` does), which Qt itself does not notice. Nothing

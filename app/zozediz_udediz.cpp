@@ -11,8 +11,10 @@
 
 #include "app/apply_note.h"
 #include "app/change_bar.h"
+#include "app/frame_switch.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
+#include "app/window_roles.h"
 #include "app/x11_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
@@ -64,6 +66,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     ReportUnread(settings_file_name, why);
     tf = settings.tf;
 
+    ShowWindowsAsWindows();
     root = new ConfigWindow([this] { OnClosing(); });
     root->setWindowTitle(QStringLiteral("Video Ticker Configuration"));
     root->setFixedSize(550, 350);
@@ -83,6 +86,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     frames->addWidget(bottom_frame, 0);
 
     te = new QPlainTextEdit(top_frame);
+    te->setAccessibleName(QStringLiteral("Message for the ticker"));
+    te->setAccessibleDescription(QStringLiteral("Message for the ticker"));
     sb = new QScrollBar(Qt::Vertical, top_frame);
     // The editor's own scroll bar slot links both ways: dragging scrolls the
     // text, scrolling the text moves the bar.
@@ -122,7 +127,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // everything, would take every click.
     const QRect ticker_file(settings.tx, settings.ty, settings.tw, settings.th);
     const QRect ticker_stored = AsStrip(ticker_file, ScreenRects(), PrimaryArea());
-    cw = new TickerWindow(root, ticker_stored, settings.tf != QStringLiteral("OFF"), scroll_step);
+    ticker_framed = settings.tf != QStringLiteral("OFF");
+    cw = new TickerWindow(root, ticker_stored, ticker_framed, scroll_step);
     cw->setMaximumSize(StripBound(ticker_file, ScreenRects(), PrimaryArea()));
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
@@ -156,6 +162,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 
 void ZozedizUdediz::Setup()
 {
+    // The frame the running ticker has; a bare one gets the frame this window
+    // manager gives the configuration window.
+    ticker_frame = FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     files->Changed();
     QString text;
     if (tf == QStringLiteral("ON")) {
@@ -195,7 +204,10 @@ TickerSettings ZozedizUdediz::CurrentSettings() const
     // The host's places, not the frames': see WindowPlace.
     const QRect config = root_place->Current();
     const QRect ticker = cw_place->Current();
-    return {config.x(), config.y(), ticker.x(), ticker.y(), ticker.width(), ticker.height(), tf};
+    // Switched by Setup: stored so that the inside stays where it is now.
+    const QPoint next =
+        PlaceForNextFrame(ticker.topLeft(), ticker_frame, ticker_framed, tf != QStringLiteral("OFF"));
+    return {config.x(), config.y(), next.x(), next.y(), ticker.width(), ticker.height(), tf};
 }
 
 bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QString &what,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,10 @@ private:
     // close without it.
     bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
 
+    // Whether the running ticker has a frame, and how far its frame reaches
+    // (measured when Setup switches it).
+    bool ticker_framed = true;
+    QMargins ticker_frame;
     std::unique_ptr<PlacedWindow> root_place;
     std::unique_ptr<PlacedWindow> cw_place;
     std::unique_ptr<ScreensWatch> screens;

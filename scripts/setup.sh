@@ -24,6 +24,8 @@ test_packages=(
   desktop-file-utils dpkg-dev devscripts file lintian appstream man-db
   librsvg2-bin
 )
+# Tests only: the program through AT-SPI, as a screen reader sees it.
+test_packages+=(python3-pyatspi at-spi2-core)
 
 # How long to wait for another apt or dpkg to let go of its lock.
 lock_wait=300

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "store/utf8_bytes.h"
 #include "store/whole_file.h"
@@ -70,10 +71,10 @@ char *NextLine(char *buffer, int size, void *stream)
 // around it removed: every byte a host wrote there, ";" and all.
 QString FlagAsWritten(const Reading &reading, const char *value)
 {
-    const qsizetype at = value - reading.given;
-    if (at < 0 || at > reading.given_size)
+    const std::less_equal<const char *> not_after;
+    if (!not_after(reading.given, value) || !not_after(value, reading.given + reading.given_size))
         return KeptText(QByteArray(value));
-    return KeptText(reading.line.mid(at).trimmed());
+    return KeptText(reading.line.mid(value - reading.given).trimmed());
 }
 
 int TakeValue(void *user, const char *section, const char *name, const char *value)

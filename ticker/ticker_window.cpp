@@ -86,7 +86,7 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    canvas->SetText({marquee.Text()});
+    ShowText({marquee.Text()});
     resize(geometry.size());
     move(geometry.topLeft());
 
@@ -105,12 +105,19 @@ void TickerWindow::BackgroundTask()
 {
     const TextBox box = marquee.Box(canvas->TextSize());
     if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped) {
-        canvas->SetText(pending_entries);
+        ShowText(pending_entries);
         if (on_wrap)
             on_wrap();
     }
     canvas->SetAnchor(marquee.Anchor());
     timer.start(clock.NextDelay(TickClock::Clock::now()));
+}
+
+void TickerWindow::ShowText(const QStringList &entries)
+{
+    canvas->SetText(entries);
+    // For screen readers the whole text, once per pass, not each step.
+    setAccessibleDescription(marquee.Text());
 }
 
 std::chrono::milliseconds TickerWindow::TimeToPending() const

@@ -77,6 +77,8 @@ protected:
 
 private:
     bool CloseTicker() { return false; }
+    // The marquee's text on the canvas, and as the window's accessible description.
+    void ShowText(const QStringList &entries);
 
     const int pixels_per_second;
     std::function<void()> on_wrap;

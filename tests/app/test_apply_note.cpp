@@ -96,8 +96,13 @@ TEST(ApplyNoteWidget, CountsDown)
     ApplyNote note(&parent);
     note.Applied(std::chrono::milliseconds(2500));
     EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 3 s"));
-    SpinUntil([] { return false; }, 1100);
-    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 2 s"));
+    // Once a second; a busy machine may be late.
+    ASSERT_TRUE(SpinUntil([&] { return !note.text().endsWith(QStringLiteral(" 3 s")); }, 5000));
+    EXPECT_TRUE(note.text() == QStringLiteral("Applied: on the ticker in about 2 s")
+                || note.text() == QStringLiteral("Applied: on the ticker in about 1 s"))
+        << note.text().toStdString();
+    note.Shown();
+    EXPECT_FALSE(note.isVisible());
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
     QWidget owner;
     TickerWindow cw(&owner, QRect(10, 10, 400, 40), true, 2);
     cw.SetPending("next");
+    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "the banner";
     cw.BackgroundTask();
     EXPECT_EQ(cw.Item().Anchor(), QPoint(400, 20));
     cw.BackgroundTask();
@@ -73,6 +74,8 @@ TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
         cw.BackgroundTask();
     EXPECT_EQ(cw.Item().Anchor(), QPoint(400, 20));
     EXPECT_EQ(cw.canvas->TextSize().width(), QFontMetrics(TickerFont(24)).horizontalAdvance("next"));
+    // For screen readers: the whole text now on the ticker.
+    EXPECT_EQ(cw.accessibleDescription(), "next");
 }
 
 TEST(TickerWindow, KeepsItsCanvasWhenTheFramedWindowIsResized)

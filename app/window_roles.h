@@ -1,0 +1,6 @@
+#pragma once
+
+// Screen readers learn the program's two top-level windows as windows, by
+// their titles: Qt would otherwise report a plain QWidget as a filler. Call
+// once a QApplication exists; later calls change nothing.
+void ShowWindowsAsWindows();

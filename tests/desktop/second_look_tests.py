@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""What a host and a screen-reader user notice on a second look: the frame
+switched by Setup, and the program as AT-SPI shows it.
+
+Usage: second_look_tests.py [unittest names...], with LENTAVO and PRESTAVO as
+for desktop_tests.py. Exits 77 (skipped) where the tools are missing, unless
+CI=true.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_tests import TOOLS, DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
+
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# The interpreter that has Debian's pyatspi: the one running these tests, or
+# the system's own.
+PYATSPI_PYTHONS = [sys.executable, "/usr/bin/python3"]
+
+# Prints, as JSON, the accessible tree of the application with the given
+# process id: role, name, description, and whether shown and focused, of
+# every object.
+TREE = r"""
+import json, sys
+import pyatspi
+
+def walk(o, depth=0):
+    node = {"role": o.getRoleName(), "name": o.name or "", "description": o.description or "",
+            "showing": o.getState().contains(pyatspi.STATE_SHOWING),
+            "focused": o.getState().contains(pyatspi.STATE_FOCUSED), "children": []}
+    if depth < 12:
+        for i in range(o.childCount):
+            child = o.getChildAtIndex(i)
+            if child is not None:
+                node["children"].append(walk(child, depth + 1))
+    return node
+
+desktop = pyatspi.Registry.getDesktop(0)
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        print(json.dumps(walk(app)))
+        break
+else:
+    print("null")
+"""
+
+
+def pyatspi_python():
+    for python in PYATSPI_PYTHONS:
+        if python and shutil.which(python) and subprocess.run(
+                [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+def nodes(tree):
+    yield tree
+    for child in tree["children"]:
+        yield from nodes(child)
+
+
+class Frames(DesktopCase):
+    """Setup switching the frame under the window manager of TICKER_WM: the
+    strip's inside comes back where the host saw it."""
+
+    def inside(self, window):
+        i = self.desktop.info(window)
+        return i["x"], i["y"], i["w"], i["h"]
+
+    def switch_and_restart(self, run):
+        self.desktop.key(run.config, "alt+s")
+        self.desktop.answer("Setup", "Return")
+        self.assertEqual(run.close(), 0)
+        return self.start(folder=run.folder)
+
+    def test_turning_the_frame_off_and_on_keeps_the_strip_where_the_host_sees_it(self):
+        d = self.desktop
+        run = self.start(files={"Ticker.ini": ini(tx=200, ty=300, tw=500, th=40)})
+        seen = self.inside(run.ticker)
+        self.assertNotEqual(d.frame(run.ticker), run.ticker, "framed")
+
+        bare = self.switch_and_restart(run)
+        self.assertTrue(d.info(bare.ticker)["override"])
+        self.assertEqual(self.inside(bare.ticker), seen, f"frame off, {d.wm_name}")
+
+        framed = self.switch_and_restart(bare)
+        self.assertFalse(d.info(framed.ticker)["override"])
+        self.assertEqual(self.inside(framed.ticker), seen, f"frame on again, {d.wm_name}")
+        self.assertEqual(framed.close(), 0)
+        # The file still holds the window's corner as placed: untouched, it
+        # comes back as it was.
+        self.assertEqual(framed.read("Ticker.ini"), ini(tx=200, ty=300, tw=500, th=40))
+
+    def test_pressing_setup_twice_moves_nothing(self):
+        layout = ini(tx=200, ty=300, tw=500, th=40)
+        run = self.start(files={"Ticker.ini": layout})
+        for _ in range(2):
+            self.desktop.key(run.config, "alt+s")
+            self.desktop.answer("Setup", "Return")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), layout)
+
+
+class FramesOnWayland(Frames):
+    """The same in a Wayland session, on its XWayland."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop()
+
+
+class Access(DesktopCase):
+    """The program through AT-SPI, as a screen reader sees it, on a D-Bus
+    session and accessibility bus of the test's own."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.python = pyatspi_python()
+        env = cls.desktop.env
+        cls.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                   start_new_session=True)
+        env["DBUS_SESSION_BUS_ADDRESS"] = cls.bus.stdout.readline().strip()
+        cls.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        # Qt talks to AT-SPI once a screen reader is about; here at once.
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in (cls.launcher, cls.bus):
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            process.wait(10)
+        super().tearDownClass()
+
+    def tree(self, run):
+        out = subprocess.run([self.python, "-c", TREE, str(run.process.pid)], env=self.desktop.env,
+                             capture_output=True, text=True, timeout=30)
+        return json.loads(out.stdout or "null")
+
+    def wait_tree(self, run, predicate, what, timeout=20.0):
+        return wait_for(lambda: (lambda t: t if t and predicate(t) else None)(self.tree(run)),
+                        timeout=timeout, what=what)
+
+    @staticmethod
+    def window(tree, title):
+        return next(n for n in tree["children"] if n["name"] == title)
+
+    @staticmethod
+    def ticker_text(tree):
+        return Access.window(tree, "Video Ticker")["description"]
+
+    def test_windows_editor_and_ticker_are_named_and_have_their_roles(self):
+        run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann\nBob"})
+        tree = self.wait_tree(run, lambda t: len(t["children"]) >= 2, "both windows on AT-SPI")
+        config = self.window(tree, "Video Ticker Configuration")
+        ticker = self.window(tree, "Video Ticker")
+        self.assertEqual(config["role"], "frame")
+        self.assertEqual(ticker["role"], "frame")
+        editors = [n for n in nodes(config) if n["role"] == "text"]
+        self.assertEqual([(e["name"], e["description"]) for e in editors],
+                         [("Message for the ticker", "Message for the ticker")])
+        # The banner's whole text first, then the applied message.
+        self.assertTrue(ticker["description"].startswith(" Vesmar's Karaoke Ticker"), ticker["description"])
+        tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann     Bob", "the message on the ticker")
+        # The whole text, not each step of the scroll.
+        for _ in range(5):
+            time.sleep(0.2)
+            self.assertEqual(self.ticker_text(self.tree(run)), "Ann     Bob")
+        self.assertEqual(run.close(), 0)
+
+    def test_apply_says_when_the_text_shows_and_the_note_goes_once_it_does(self):
+        run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann"})
+        self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann", "the first message on the ticker")
+        self.desktop.key(run.config, "ctrl+a")
+        self.desktop.type(run.config, "Bob")
+        self.desktop.key(run.config, "ctrl+Return")
+
+        def note(tree):
+            return next((n for n in nodes(tree) if n["name"].startswith("Applied:") and n["showing"]), None)
+
+        said = note(self.wait_tree(run, note, "the note"))
+        self.assertEqual(said["role"], "label")
+        self.assertRegex(said["name"], r"^Applied: on the ticker in about \d+ s$")
+        # The keyboard stays in the editor.
+        self.assertEqual(int(self.desktop.x("xdotool", "getactivewindow")), run.config)
+        focused = [(n["role"], n["name"]) for n in nodes(self.tree(run)) if n["focused"] and n["role"] != "filler"]
+        self.assertEqual(focused, [("text", "Message for the ticker")])
+        tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Bob", "the new text on the ticker")
+        wait_for(lambda: note(self.tree(run)) is None, what="the note to go")
+        self.assertEqual(run.close(), 0)
+
+    def test_the_other_speed_is_told_what_is_true(self):
+        run = self.start()
+        second = subprocess.run([os.environ["PRESTAVO"]], cwd=run.folder, env=self.desktop.env,
+                                capture_output=True, text=True, timeout=10)
+        self.assertEqual(second.returncode, 0)
+
+        def box_text(tree):
+            return next((n["name"] for n in nodes(tree) if "did not start" in n["name"]), None)
+
+        text = box_text(self.wait_tree(run, box_text, "the box on AT-SPI"))
+        self.assertEqual(text, "The slow ticker, Lentavo, runs with the files in this folder:\n"
+                               f"{run.folder}\n\n"
+                               "The fast ticker, Prestavo, did not start; it can be started once this one is closed.")
+        self.desktop.answer("Ticker already running", "Return")
+        self.assertEqual(run.close(), 0)
+
+
+def main():
+    missing = [tool for tool in TOOLS + ["dbus-daemon"] if not shutil.which(tool)]
+    if "Access" in " ".join(sys.argv[1:]) or len(sys.argv) == 1:
+        if not os.access(BUS_LAUNCHER, os.X_OK):
+            missing.append(BUS_LAUNCHER)
+        if not pyatspi_python():
+            missing.append("pyatspi")
+    if missing:
+        print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") == "true" else 77)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:])
+
+
+if __name__ == "__main__":
+    main()
