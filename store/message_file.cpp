@@ -46,6 +46,35 @@ QString DecodeMixed(const QByteArray &bytes)
     return text;
 }
 
+// UTF-16 after its byte-order mark, as Windows editors save "Unicode": each
+// unpaired surrogate, a last odd byte and a NUL become U+FFFD, which the
+// editor shows, rather than a control character it would keep unseen.
+QString DecodeUtf16(const QByteArray &bytes, bool little_endian)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype units = (bytes.size() - 2) / 2;
+    const auto unit = [&](qsizetype k) -> char16_t {
+        const unsigned char *at = data + 2 + 2 * k;
+        return little_endian ? char16_t(at[0] | at[1] << 8) : char16_t(at[0] << 8 | at[1]);
+    };
+    QString text;
+    text.reserve(units + 1);
+    for (qsizetype k = 0; k < units; ++k) {
+        const char16_t c = unit(k);
+        if (QChar::isHighSurrogate(c) && k + 1 < units && QChar::isLowSurrogate(unit(k + 1))) {
+            text += QChar(c);
+            text += QChar(unit(++k));
+        } else if (QChar::isSurrogate(c) || c == 0) {
+            text += QChar::ReplacementCharacter;
+        } else {
+            text += QChar(c);
+        }
+    }
+    if (bytes.size() % 2)
+        text += QChar::ReplacementCharacter;
+    return text;
+}
+
 }  // namespace
 
 QString WelcomeLines()
@@ -61,10 +90,15 @@ QString DecodeMessage(const QByteArray &bytes)
 {
     // Stateless: a sequence cut short at the end is an error, not left for
     // more bytes that never come.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = DecodeMixed(bytes);
+    QString text;
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
+        text = DecodeUtf16(bytes, bytes.startsWith("\xff\xfe"));
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = DecodeMixed(bytes);
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

@@ -7,7 +7,8 @@
 // "Ticker.txt": the host's message, kept between runs. UTF-8 on writing; on
 // reading UTF-8, and each byte that is not valid UTF-8 as Windows-1252, so an
 // older file saved in that code page, or one with a line pasted from one,
-// keeps every character.
+// keeps every character; a file that starts with a UTF-16 byte-order mark
+// (FF FE or FE FF) as UTF-16.
 
 inline const QString message_file_name = QStringLiteral("Ticker.txt");
 

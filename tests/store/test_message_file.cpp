@@ -39,7 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Windows-1252 to the last byte, which alone looks like UTF-8 begun.
                       Decoding{"Zo\xeb", u"Zo\u00eb"},
                       // An overlong form and a sequence cut short are not UTF-8 either.
-                      Decoding{"\xef\xbb\xbf\xc0\xaf \xe2\x82 \xe2\x82\xac", u"\u00c0\u00af \u00e2\u201a \u20ac"}));
+                      Decoding{"\xef\xbb\xbf\xc0\xaf \xe2\x82 \xe2\x82\xac", u"\u00c0\u00af \u00e2\u201a \u20ac"},
+                      // "Unicode" as Windows editors save it: UTF-16 after a byte-order
+                      // mark, little- or big-endian, with a character beyond the BMP.
+                      Decoding{QByteArray("\xff\xfe" "Z\0o\0\xeb\0\r\0\n\0" "A\0<\xd8\xa4\xdf", 18),
+                               u"Zo\u00eb\nA\U0001f3a4"},
+                      Decoding{QByteArray("\xfe\xff\0Z\0o\0\xeb\0\r\0\n\0" "A\xd8<\xdf\xa4", 18),
+                               u"Zo\u00eb\nA\U0001f3a4"},
+                      Decoding{QByteArray("\xff\xfe", 2), u""},
+                      // What is not UTF-16 shows as U+FFFD, never as a NUL: unpaired
+                      // surrogates, a NUL, a last odd byte.
+                      Decoding{QByteArray("\xff\xfe\x00\xdc" "A\0\x00\xd8\0\0" "B\0C", 13),
+                               u"\ufffdA\ufffd\ufffdB\ufffd"}));
 
 TEST(MessageFile, WritesUtf8WithoutAByteOrderMark)
 {
