@@ -24,3 +24,21 @@ FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, co
         return FollowStep::Take;
     return FollowStep::Ask;
 }
+
+EndWrite MessageAtEnd(FollowStep looked, bool may_ask)
+{
+    switch (looked) {
+    case FollowStep::Take:
+        // Nothing typed that the file lacks: the list another program just
+        // wrote is the newest text there is.
+        return EndWrite::Leave;
+    case FollowStep::Ask:
+        // Both changed: the host's typing exists nowhere else, and the other
+        // program can write its list again.
+        return may_ask ? EndWrite::Ask : EndWrite::EditorOverChange;
+    case FollowStep::Nothing:
+    case FollowStep::Forget:
+        break;
+    }
+    return EndWrite::Editor;
+}

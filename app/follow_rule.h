@@ -23,3 +23,16 @@ enum class FollowStep {
 // `question_open` whether the host has yet to choose about an earlier change.
 FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor,
                           bool question_open = false);
+
+// What an end (the close, a signal, the end of the session, a lost display)
+// does with "Ticker.txt", once it has looked at the file: `looked` is what
+// the follow would do with what it found.
+enum class EndWrite {
+    Editor,            // the editor's text, as always
+    EditorOverChange,  // the editor's text over another program's change, said on standard error
+    Leave,             // the other program's text stays on disk as it wrote it
+    Ask,               // the host chooses, in a box
+};
+
+// `may_ask`: the end is the host's own close, where a box may ask.
+EndWrite MessageAtEnd(FollowStep looked, bool may_ask);

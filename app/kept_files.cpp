@@ -24,6 +24,18 @@ QByteArray AsWritten(const QString &full_text)
     return EncodeMessage(TrimTrailingNewlines(full_text));
 }
 
+// What a look at the message file found, for the follow rule, and its text.
+MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
+{
+    text.reset();
+    if (!seen.stamp.exists)
+        return {MessageOnDisk::Missing, {}};
+    if (!seen.bytes)
+        return {MessageOnDisk::Unreadable, {}};
+    text = DecodeMessage(*seen.bytes);
+    return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n",
@@ -36,34 +48,57 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>())
 {
     disk_message = saved_message = MessageBytes();
-    disk_settings = SettingsBytes();
+    disk_settings = held_settings = SettingsBytes();
+    known_message = Look(message_file_name);
     save_timer.setSingleShot(true);
     connect(&save_timer, &QTimer::timeout, this, [this] { AutoSave(); });
+    // Tried again while it fails, without a new change to wait for.
+    retry_timer.setSingleShot(true);
+    retry_timer.setInterval(3000);
+    connect(&retry_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     Watch();
+    // Changed between the start's read and this look: followed as any change.
+    if (known_message->bytes && AsWritten(DecodeMessage(*known_message->bytes) + u'\n') != saved_message)
+        still_timer.start();
 }
 
 KeptFiles::~KeptFiles() = default;
 
 void KeptFiles::Watch()
 {
-    // Another program may feed the message file. A rename onto it (the
-    // usual atomic save) ends the file's watch, so the folder is watched too.
-    // By the names relative to the folder, which work whatever its own name.
+    // Another program may feed the message file. Only the folder is watched:
+    // on Windows a watched path is held open, and a file or folder of that
+    // name could then be neither removed nor replaced.
+    // By its name relative to itself, which works whatever the folder's own
+    // name.
     watcher = new QFileSystemWatcher(this);
     watcher->addPath(QStringLiteral("."));
-    if (QFileInfo::exists(message_file_name))
-        watcher->addPath(message_file_name);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { StampMoved(); });
+    // A folder's watch does not report a file written in place everywhere;
+    // one stat now and then does.
+    poll_timer.setInterval(250);
+    connect(&poll_timer, &QTimer::timeout, this, [this] { StampMoved(); });
+    poll_timer.start();
+    watched_stamp = known_message->stamp;
+    // A writer half-way through is given time to finish. Only the file's own
+    // stillness counts: other files of the folder, such as a karaoke
+    // program's logs, may change all the time.
     still_timer.setSingleShot(true);
-    // A writer half-way through is given time to finish.
     still_timer.setInterval(300);
-    connect(&still_timer, &QTimer::timeout, this, [this] { FollowMessageFile(); });
-    const auto on_disk_change = [this] {
-        if (!watcher->files().contains(message_file_name) && QFileInfo::exists(message_file_name))
-            watcher->addPath(message_file_name);
-        still_timer.start();
-    };
-    connect(watcher, &QFileSystemWatcher::fileChanged, this, on_disk_change);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, this, on_disk_change);
+    connect(&still_timer, &QTimer::timeout, this, [this] {
+        if (!StampMoved())
+            FollowMessageFile();
+    });
+}
+
+bool KeptFiles::StampMoved()
+{
+    const FileStamp now = StampOf(message_file_name);
+    if (now == watched_stamp)
+        return false;
+    watched_stamp = now;
+    still_timer.start();
+    return true;
 }
 
 void KeptFiles::Changed()
@@ -86,24 +121,56 @@ QByteArray KeptFiles::SettingsBytes() const
 void KeptFiles::AutoSave()
 {
     schedule.Saved();
+    retry_timer.stop();
+    held_settings = SettingsBytes();
     std::vector<FileWrite> files;
+    // A change not looked at yet is looked at first; the saver checks again
+    // just before it writes.
+    if (!outside && MessageBytes() != disk_message
+        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed))
+        FollowMessageFile();
     if (const QByteArray message = MessageBytes(); !outside && message != disk_message)
-        files.push_back({message_file_name, message});
-    if (const QByteArray settings = SettingsBytes(); settings != disk_settings)
-        files.push_back({settings_file_name, settings});
-    if (files.empty())
+        files.push_back({message_file_name, message, known_message});
+    if (held_settings != disk_settings)
+        files.push_back({settings_file_name, held_settings, std::nullopt});
+    if (files.empty()) {
+        if (sources.not_saved)
+            sources.not_saved({});
         return;
+    }
     saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
         for (const FileWrite &file : outcome.written) {
-            if (file.path == message_file_name)
+            if (file.path == message_file_name) {
                 disk_message = saved_message = file.bytes;
-            else
+                known_message = file.seen;
+            } else {
                 disk_settings = file.bytes;
+            }
         }
-        // Tried again at the next change.
-        if (outcome.failed_path)
-            Complain(*outcome.failed_path, outcome.reason);
+        if (outcome.failed_path) {
+            SaveFailed(*outcome.failed_path, outcome.reason);
+            return;
+        }
+        if (sources.not_saved)
+            sources.not_saved({});
+        if (!outcome.changed.empty()) {
+            // Another program was quicker: its change is looked at as any
+            // other, and the editor's text saved after, if it still may be.
+            FollowMessageFile();
+            if (!outside && MessageBytes() != disk_message)
+                Changed();
+        }
     });
+}
+
+void KeptFiles::SaveFailed(const QString &file, const QString &reason)
+{
+    Complain(file, reason);
+    if (sources.not_saved)
+        sources.not_saved(QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is "
+                                         "tried again.")
+                              .arg(reason, ShownPath(file)));
+    retry_timer.start();
 }
 
 void KeptFiles::WaitForSaves()
@@ -112,26 +179,28 @@ void KeptFiles::WaitForSaves()
     QCoreApplication::sendPostedEvents(saver.get());
 }
 
-void KeptFiles::FollowMessageFile()
+FollowStep KeptFiles::FollowMessageFile()
 {
+    still_timer.stop();
     // The program's own saves are known before the file is looked at.
     WaitForSaves();
-    QString why;
-    const std::optional<QString> text = LoadMessage(message_file_name, &why);
-    MessageOnDisk disk{text ? MessageOnDisk::Read : why.isEmpty() ? MessageOnDisk::Missing : MessageOnDisk::Unreadable,
-                       text ? AsWritten(*text + u'\n') : QByteArray()};  // as if the editor held it
-    switch (NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen())) {
+    const Sighting seen = Look(message_file_name);
+    known_message = seen;
+    std::optional<QString> text;
+    const MessageOnDisk disk = AsFound(seen, text);
+    const FollowStep step = NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen());
+    switch (step) {
     case FollowStep::Nothing:
-        return;
+        return step;
     case FollowStep::Forget:
         // Nothing left to take: the next save writes the editor's text again.
         CloseQuestion();
         disk_message.reset();
-        return;
+        return step;
     case FollowStep::Take:
         CloseQuestion();
         TakeMessage(*text, disk.text);
-        return;
+        return step;
     case FollowStep::Ask:
         break;
     }
@@ -139,6 +208,7 @@ void KeptFiles::FollowMessageFile()
     outside = Outside{*text, disk.text};
     if (!was_open)
         sources.question(true);
+    return step;
 }
 
 void KeptFiles::CloseQuestion()
@@ -176,10 +246,9 @@ void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
 
 bool KeptFiles::BeforeClose()
 {
-    if (still_timer.isActive()) {
-        still_timer.stop();
-        FollowMessageFile();
-    }
+    // Whatever another program wrote last is looked at first, however
+    // recent.
+    leave_message = MessageAtEnd(FollowMessageFile(), true) == EndWrite::Leave;
     if (outside) {
         // Closing is deliberate: here a box may ask.
         const auto answer =
@@ -190,26 +259,51 @@ bool KeptFiles::BeforeClose()
                                             "Discard takes the file's text instead.")
                                  .arg(ShownPath(message_file_name)),
                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel});
-        if (answer == QMessageBox::Discard)
+        if (answer == QMessageBox::Discard) {
             TakeFileText();
-        else if (answer == QMessageBox::Save)
+            leave_message = true;
+        } else if (answer == QMessageBox::Save) {
             CloseQuestion();
-        else
+        } else {
             return false;
+        }
     }
     save_timer.stop();
+    retry_timer.stop();
     saver->Wait();
     return true;
 }
 
-bool KeptFiles::SaveBothQuietly()
+std::optional<QString> KeptFiles::SaveMessageAtClose()
 {
+    if (leave_message)
+        return std::nullopt;
+    return SaveMessage(TrimTrailingNewlines(sources.message()));
+}
+
+bool KeptFiles::SaveBothQuietly(bool display)
+{
+    // What another program wrote last is looked at first, however recent:
+    // it stays unless the host typed too. Only a look: the editor is not
+    // touched, as the display may be gone.
+    std::optional<QString> text;
+    const MessageOnDisk disk = AsFound(Look(message_file_name), text);
+    const EndWrite what = MessageAtEnd(NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen()), false);
+    if (what == EndWrite::EditorOverChange)
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
+                                               "editor's text.")
+                                    .arg(ShownPath(message_file_name))));
     bool ok = true;
-    if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
-        Complain(message_file_name, *error);
-        ok = false;
+    if (what != EndWrite::Leave) {
+        if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
+            Complain(message_file_name, *error);
+            ok = false;
+        }
     }
-    if (const auto error = SaveSettings(sources.settings())) {
+    const auto error = display ? SaveSettings(sources.settings())
+                               : WriteWholeTextFile(settings_file_name, held_settings);
+    if (error) {
         Complain(settings_file_name, *error);
         ok = false;
     }
@@ -221,7 +315,7 @@ void KeptFiles::EndOnRequest()
     end_signals = std::make_unique<EndSignals>([this] { EndWithoutBox(); });
     // The end of the desktop session, and on Windows shutdown and logoff.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
-        saver->Wait();
+        WaitForSaves();
         SaveBothQuietly();
     });
 }
@@ -229,16 +323,22 @@ void KeptFiles::EndOnRequest()
 void KeptFiles::EndWithoutBox()
 {
     save_timer.stop();
-    saver->Wait();
-    // The host's typing exists nowhere else, and the other program can write
-    // its list again.
-    if (outside)
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
-                                               "editor's text.")
-                                    .arg(ShownPath(message_file_name))));
+    retry_timer.stop();
+    WaitForSaves();
     exit_status = SaveBothQuietly() ? 0 : 1;
     // Ends every event loop, a box's too, so that nothing is deleted under an
     // open box; the windows go with the application object.
     QCoreApplication::exit(exit_status);
+}
+
+void KeptFiles::EndWithoutDisplay()
+{
+    // No event is handled from here on: a save under way is waited for, and
+    // its outcome, still queued, is not needed to look at the file.
+    saver->Wait();
+    const bool written = SaveBothQuietly(false);
+    std::fprintf(stderr, "%s\n",
+                 written ? "The display was lost; both files were written."
+                         : "The display was lost; a file could not be written.");
+    exit_status = 1;
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/follow_rule.h"
 #include "app/save_schedule.h"
 #include "store/background_saver.h"
+#include "store/known_file.h"
 #include "store/ticker_settings.h"
 
 class EndSignals;
@@ -29,6 +31,8 @@ public:
         std::function<TickerSettings()> settings;   // as the windows are now
         std::function<void(const QString &)> take;  // the editor takes this text, then Apply
         std::function<void(bool)> question;         // show or hide the question about a change
+        // Show why the last automatic save failed, or nothing once one worked.
+        std::function<void(const QString &)> not_saved = {};
     };
 
     // What the files are taken to hold is what `sources` give now: the start
@@ -42,13 +46,16 @@ public:
     void Changed();
     // Writes, in the background, each file whose content differs from what
     // it is known to hold; the message first, and the settings only if that
-    // worked. A failure is one line on standard error.
+    // worked. "Ticker.txt" is written only over the version last looked at:
+    // a change not looked at yet is looked at first, as another program's.
+    // A failure is one line on standard error and the `not_saved` notice,
+    // and is tried again until a save works.
     void AutoSave();
     // Until the automatic saves asked for have ended and been taken note of.
     void WaitForSaves();
     // "Ticker.txt" has been still for a moment after a change on disk: the
     // editor follows another program's change, or the host chooses.
-    void FollowMessageFile();
+    FollowStep FollowMessageFile();
 
     // The host's answers to the question about another program's change:
     // the editor takes the file's latest text, or the editor's text is
@@ -62,6 +69,9 @@ public:
     // chose not to close), and no automatic save writes behind the close's
     // back.
     bool BeforeClose();
+    // The close's write of the message, after BeforeClose: the editor's
+    // text, unless another program's text just taken stays as it is.
+    std::optional<QString> SaveMessageAtClose();
 
     // From now on the system's requests to end (signals, the end of the
     // desktop session) write both files without a box.
@@ -69,17 +79,27 @@ public:
     // Both files written, no box, and the event loop ends with `exit_status`:
     // 0, or 1 when a file could not be written.
     void EndWithoutBox();
+    // The display is gone and the process is about to end: both files
+    // written from what the program holds, with no call to the display or
+    // to a widget, and one line on standard error that says so.
+    void EndWithoutDisplay();
     int exit_status = 0;
 
 private:
-    // Writes both files now, each tried even if the other fails; true when
-    // both worked. Failures go to standard error.
-    bool SaveBothQuietly();
+    // Writes both files now, each tried even if the other fails, once the
+    // message file has been looked at; true when both worked. Failures go to
+    // standard error. Without `display`, the settings are the ones last
+    // taken from the windows.
+    bool SaveBothQuietly(bool display = true);
     QByteArray MessageBytes() const;
     QByteArray SettingsBytes() const;
     // The editor's text is `text` as read from the file, and agreed on.
     void TakeMessage(const QString &text, const QByteArray &as_written);
     void Watch();
+    // A look at the message file's stamp: true when it moved since the last
+    // look, and the wait for stillness begins again.
+    bool StampMoved();
+    void SaveFailed(const QString &file, const QString &reason);
     void CloseQuestion();
 
     QWidget *box_parent;
@@ -91,13 +111,24 @@ private:
     std::optional<QByteArray> disk_settings;
     // The message the editor and the file last agreed on.
     QByteArray saved_message;
+    // The version of "Ticker.txt" last looked at or written, the only one a
+    // save may write over; nothing when unknown.
+    std::optional<Sighting> known_message;
+    // The settings as last taken from the windows.
+    QByteArray held_settings;
+    // The close leaves the file to the other program's text it just took.
+    bool leave_message = false;
 
     SaveSchedule schedule;
     QTimer save_timer;
     std::unique_ptr<BackgroundSaver> saver;
 
     QFileSystemWatcher *watcher = nullptr;
+    QTimer poll_timer;
+    // "Ticker.txt"'s stamp when last looked at by the watch.
+    FileStamp watched_stamp;
     QTimer still_timer;
+    QTimer retry_timer;
     // While the host has yet to choose: another program's latest text, which
     // no automatic save writes over.
     struct Outside {

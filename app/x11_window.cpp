@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
+#include <utility>
 
 #if defined(TICKER_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -125,5 +127,38 @@ void WatchForDestruction(QWidget *window, std::function<void()> destroyed)
 #else
     Q_UNUSED(window);
     Q_UNUSED(destroyed);
+#endif
+}
+
+#if defined(TICKER_HAVE_XCB)
+namespace {
+
+std::function<void()> on_display_lost;
+
+void AtExit()
+{
+    if (!on_display_lost || !qGuiApp || !OnX11())
+        return;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    // Any other exit while the program runs is not about the display.
+    if (connection && xcb_connection_has_error(connection))
+        std::exchange(on_display_lost, {})();
+}
+
+}  // namespace
+#endif
+
+void OnDisplayLost(QObject *owner, std::function<void()> lost)
+{
+#if defined(TICKER_HAVE_XCB)
+    static const bool registered = std::atexit(AtExit) == 0;
+    if (!registered || !OnX11())
+        return;
+    on_display_lost = std::move(lost);
+    QObject::connect(owner, &QObject::destroyed, [] { on_display_lost = {}; });
+#else
+    Q_UNUSED(owner);
+    Q_UNUSED(lost);
 #endif
 }

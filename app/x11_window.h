@@ -4,6 +4,7 @@
 #include <QRect>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // What only the X server can tell about the program's windows; elsewhere,
@@ -25,3 +26,10 @@ QMargins FrameExtents(const QWidget *window);
 // `xdotool windowclose` does), which Qt itself does not notice. Nothing
 // elsewhere.
 void WatchForDestruction(QWidget *window, std::function<void()> destroyed);
+
+// Calls `lost` when the X connection breaks (the server died, or another
+// client killed this one, as `xkill` does): Qt's X11 platform then ends the
+// process with status 1 at once, and `lost` runs on the way out, as that
+// exit's last chance. It must not call the display. Until `owner` goes;
+// nothing elsewhere.
+void OnDisplayLost(QObject *owner, std::function<void()> lost);

@@ -14,6 +14,7 @@
 #include "app/frame_switch.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
+#include "app/save_notice.h"
 #include "app/window_roles.h"
 #include "app/x11_window.h"
 #include "store/message_file.h"
@@ -46,6 +47,8 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
     WatchForDestruction(root, [this] { files->EndWithoutBox(); });
+    // The display itself gone: nothing can be shown or asked any more.
+    OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
     exit_status = QApplication::exec();
 }
 
@@ -81,6 +84,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     change_bar = new ChangeBar(root, [this] { files->TakeFileText(); }, [this] { files->KeepEditorText(); });
     change_bar->hide();
     frames->addWidget(change_bar, 0);
+    save_notice = new SaveNotice(root);
+    frames->addWidget(save_notice, 0);
     // The editor gives way, never the button row: 20 lines do not fit in 350 px.
     frames->addWidget(top_frame, 1);
     frames->addWidget(bottom_frame, 0);
@@ -153,7 +158,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
                                      ReplaceEditorText(te, text);
                                      Apply();
                                  },
-                                 [this](bool open) { change_bar->setVisible(open); }});
+                                 [this](bool open) { change_bar->setVisible(open); },
+                                 [this](const QString &reason) { save_notice->Say(reason); }});
     QObject::connect(te, &QPlainTextEdit::textChanged, files, &KeptFiles::Changed);
     root_place->OnHostChange([this] { files->Changed(); });
     cw_place->OnHostChange([this] { files->Changed(); });
@@ -191,7 +197,7 @@ void ZozedizUdediz::OnClosing()
 {
     if (!files->BeforeClose())
         return;
-    if (!SavedOrGivenUp(SaveMessage(TrimTrailingNewlines(EditorFullText(te))), QStringLiteral("message"),
+    if (!SavedOrGivenUp(files->SaveMessageAtClose(), QStringLiteral("message"),
                         message_file_name))
         return;
     if (!SavedOrGivenUp(SaveSettings(CurrentSettings()), QStringLiteral("settings"), settings_file_name))

@@ -15,6 +15,7 @@
 
 class ApplyNote;
 class ChangeBar;
+class SaveNotice;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -47,6 +48,7 @@ public:
     QString tf;
     QPointer<ConfigWindow> root;
     ChangeBar *change_bar = nullptr;
+    SaveNotice *save_notice = nullptr;
     QWidget *top_frame = nullptr;
     QWidget *bottom_frame = nullptr;
     QPlainTextEdit *te = nullptr;

@@ -2,6 +2,19 @@
 
 #include "store/whole_file.h"
 
+namespace {
+
+// What a text file written with `bytes` holds, in the platform's line ends.
+QByteArray AsOnDisk(QByteArray bytes)
+{
+#ifdef Q_OS_WIN
+    bytes.replace("\n", "\r\n");
+#endif
+    return bytes;
+}
+
+}  // namespace
+
 BackgroundSaver::BackgroundSaver()
 {
     pool.setMaxThreadCount(1);
@@ -18,13 +31,21 @@ void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
     // still queued when it goes is dropped with it.
     pool.start([this, files = std::move(files), done = std::move(done)] {
         SaveOutcome outcome;
-        for (const FileWrite &file : files) {
+        for (FileWrite file : files) {
+            // As late as can be, so that little time is left for a change
+            // between the look and the write.
+            if (file.over && !StillAsSeen(*file.over, file.path)) {
+                outcome.changed.push_back(file.path);
+                continue;
+            }
             if (const auto error = WriteWholeTextFile(file.path, file.bytes)) {
                 outcome.failed_path = file.path;
                 outcome.reason = *error;
                 break;
             }
-            outcome.written.push_back(file);
+            if (Sighting seen = Look(file.path); seen.bytes == AsOnDisk(file.bytes))
+                file.seen = std::move(seen);
+            outcome.written.push_back(std::move(file));
         }
         QMetaObject::invokeMethod(this, [outcome, done] { done(outcome); }, Qt::QueuedConnection);
     });

@@ -36,3 +36,25 @@ TEST(FollowRule, TakesOutsideChangesAsksOverUnsavedTypingAndIgnoresItsOwnSaves)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FollowRule, AnEndLooksFirstAndLeavesAnotherProgramsListUnlessTheHostTypedToo)
+{
+    using enum FollowStep;
+    struct EndCase {
+        FollowStep looked;
+        bool may_ask;
+        EndWrite end;
+    };
+    const EndCase cases[] = {
+        {Nothing, false, EndWrite::Editor},      {Nothing, true, EndWrite::Editor},
+        {Forget, false, EndWrite::Editor},       {Forget, true, EndWrite::Editor},
+        {Take, false, EndWrite::Leave},          {Take, true, EndWrite::Leave},
+        {Ask, false, EndWrite::EditorOverChange}, {Ask, true, EndWrite::Ask},
+    };
+    for (const EndCase &c : cases)
+        EXPECT_EQ(MessageAtEnd(c.looked, c.may_ask), c.end) << int(c.looked) << " " << c.may_ask;
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -20,6 +21,7 @@
 
 #include "app/change_bar.h"
 #include "app/message_boxes.h"
+#include "app/save_notice.h"
 #include "folder_helpers.h"
 #include "app/zozediz_udediz.h"
 #include "ticker/ticker_window.h"
@@ -331,8 +333,11 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     Start();
+    gui->root->show();
+    gui->te->setFocus();
     Type("Ann");
     gui->root->move(250, 260);
+    EXPECT_FALSE(gui->save_notice->isVisible());
     testing::internal::CaptureStderr();
     gui->files->AutoSave();
     gui->files->WaitForSaves();
@@ -341,13 +346,20 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(QFileInfo::exists("Ticker.ini")) << "as at close: no settings without the message";
+    // In the window too, for a host who never sees standard error; the
+    // typing goes on in the editor.
+    EXPECT_TRUE(gui->save_notice->isVisible());
+    EXPECT_TRUE(gui->save_notice->label->text().startsWith("Not saved: not a regular file"))
+        << gui->save_notice->label->text().toStdString();
+    EXPECT_EQ(gui->root->focusWidget(), gui->te);
 
+    // Tried again with no new change, and the notice goes once it works.
     ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
-    Type("Ann and Bob");
-    gui->files->AutoSave();
+    EXPECT_TRUE(SpinUntil([] { return QFileInfo::exists("Ticker.ini"); }, 5000));
     gui->files->WaitForSaves();
-    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann and Bob");
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann");
     EXPECT_TRUE(ReadFile("Ticker.ini").startsWith("[Settings]\nwindowpos x = 250\n"));
+    EXPECT_FALSE(gui->save_notice->isVisible());
 }
 
 TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)

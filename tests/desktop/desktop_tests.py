@@ -1021,7 +1021,8 @@ def main():
         print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
         sys.exit(1 if os.environ.get("CI") == "true" else 77)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    # The suites of the script that runs, this one or one importing it.
+    unittest.main(module="__main__", argv=[sys.argv[0], "-v"] + sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,29 @@
+#include "app/save_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SaveNotice::SaveNotice(QWidget *parent) : QFrame(parent), label(new QLabel(this))
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
+    setFocusPolicy(Qt::NoFocus);
+    label->setTextFormat(Qt::PlainText);  // the system's reason is no markup
+    label->setWordWrap(true);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 3, 3);
+    row->addWidget(label);
+    hide();
+}
+
+void SaveNotice::Say(const QString &text)
+{
+    if (text == label->text() && isVisible() == !text.isEmpty())
+        return;
+    label->setText(text);
+    setVisible(!text.isEmpty());
+}

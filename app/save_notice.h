@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+
+// Why the automatic save failed, as a line above the editor: shown the way
+// the question about another program's change is, and like it never taking
+// the keyboard, so the host types on.
+class SaveNotice : public QFrame {
+public:
+    explicit SaveNotice(QWidget *parent);
+
+    // Shows `text`, or hides the notice when it is empty.
+    void Say(const QString &text);
+
+    QLabel *label;
+};

@@ -1,0 +1,79 @@
+#include "store/known_file.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "store/whole_file.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// The coarsest clock of a file system the host may use: FAT on a USB stick.
+constexpr qint64 coarsest_tick_ns = 2'000'000'000;
+
+}  // namespace
+
+FileStamp StampOf(const QString &path)
+{
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
+    stamp.size = info.st_size;
+#if defined(Q_OS_DARWIN)
+    stamp.modified_ns = qint64(info.st_mtimespec.tv_sec) * 1'000'000'000 + info.st_mtimespec.tv_nsec;
+#else
+    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+#endif
+#else
+    // No inode here: a file renamed in has a birth time of its own.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.id = quint64(info.birthTime().toMSecsSinceEpoch());
+    stamp.size = info.size();
+    stamp.modified_ns = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+#endif
+    return stamp;
+}
+
+Sighting Look(const QString &path)
+{
+    Sighting seen;
+    seen.seen_ns = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    // Stamp first: a change between the two shows as a stamp that differs
+    // at the next look.
+    seen.stamp = StampOf(path);
+    if (seen.stamp.exists)
+        seen.bytes = ReadWholeFile(path);
+    return seen;
+}
+
+StampCheck CheckStamp(const Sighting &seen, const FileStamp &now)
+{
+    if (!(seen.stamp == now))
+        return StampCheck::Changed;
+    if (!now.exists)
+        return StampCheck::Same;
+    return now.modified_ns + coarsest_tick_ns >= seen.seen_ns ? StampCheck::CompareBytes : StampCheck::Same;
+}
+
+bool StillAsSeen(const Sighting &seen, const QString &path)
+{
+    switch (CheckStamp(seen, StampOf(path))) {
+    case StampCheck::Same:
+        return true;
+    case StampCheck::Changed:
+        return false;
+    case StampCheck::CompareBytes:
+        break;
+    }
+    return ReadWholeFile(path) == seen.bytes;
+}
