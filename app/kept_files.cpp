@@ -32,7 +32,9 @@ MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
         return {MessageOnDisk::Missing, {}};
     if (!seen.bytes)
         return {MessageOnDisk::Unreadable, {}};
-    text = DecodeMessage(*seen.bytes);
+    text = MessageFromFile(*seen.bytes);
+    if (!text)
+        return {MessageOnDisk::Unreadable, {}};
     return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
 }
 
@@ -58,7 +60,7 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     connect(&retry_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     Watch();
     // Changed between the start's read and this look: followed as any change.
-    if (known_message->bytes && AsWritten(DecodeMessage(*known_message->bytes) + u'\n') != saved_message)
+    if (std::optional<QString> text; AsFound(*known_message, text).text != saved_message && text)
         still_timer.start();
 }
 
@@ -129,13 +131,18 @@ void KeptFiles::AutoSave()
     if (!outside && MessageBytes() != disk_message
         && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed))
         FollowMessageFile();
-    if (const QByteArray message = MessageBytes(); !outside && message != disk_message)
+    if (const QByteArray message = MessageBytes(); !outside && message != disk_message) {
+        if (const auto reason = TooLongForAMessage(TrimTrailingNewlines(sources.message()))) {
+            // As any failed save: the settings wait for the message.
+            SaveFailed(message_file_name, *reason);
+            return;
+        }
         files.push_back({message_file_name, message, known_message});
+    }
     if (held_settings != disk_settings)
         files.push_back({settings_file_name, held_settings, std::nullopt});
     if (files.empty()) {
-        if (sources.not_saved)
-            sources.not_saved({});
+        SaveWorked();
         return;
     }
     saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
@@ -151,8 +158,7 @@ void KeptFiles::AutoSave()
             SaveFailed(*outcome.failed_path, outcome.reason);
             return;
         }
-        if (sources.not_saved)
-            sources.not_saved({});
+        SaveWorked();
         if (!outcome.changed.empty()) {
             // Another program was quicker: its change is looked at as any
             // other, and the editor's text saved after, if it still may be.
@@ -165,12 +171,23 @@ void KeptFiles::AutoSave()
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
 {
-    Complain(file, reason);
+    const QString notice = QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is "
+                                          "tried again.")
+                               .arg(reason, ShownPath(file));
+    // Said once, not at every retry.
+    if (notice != failure)
+        Complain(file, reason);
+    failure = notice;
     if (sources.not_saved)
-        sources.not_saved(QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is "
-                                         "tried again.")
-                              .arg(reason, ShownPath(file)));
+        sources.not_saved(notice);
     retry_timer.start();
+}
+
+void KeptFiles::SaveWorked()
+{
+    failure.clear();
+    if (sources.not_saved)
+        sources.not_saved({});
 }
 
 void KeptFiles::WaitForSaves()

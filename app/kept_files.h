@@ -100,6 +100,7 @@ private:
     // look, and the wait for stillness begins again.
     bool StampMoved();
     void SaveFailed(const QString &file, const QString &reason);
+    void SaveWorked();
     void CloseQuestion();
 
     QWidget *box_parent;
@@ -129,6 +130,8 @@ private:
     FileStamp watched_stamp;
     QTimer still_timer;
     QTimer retry_timer;
+    // The notice of the last failed automatic save; empty once one worked.
+    QString failure;
     // While the host has yet to choose: another program's latest text, which
     // no automatic save writes over.
     struct Outside {

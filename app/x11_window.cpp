@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -134,6 +135,19 @@ void WatchForDestruction(QWidget *window, std::function<void()> destroyed)
 namespace {
 
 std::function<void()> on_display_lost;
+QtMessageHandler earlier_handler = nullptr;
+
+// Qt's own word on a broken connection comes just before the program's,
+// which also says what became of the files: one line is enough.
+void DropBrokenConnectionWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (on_display_lost && type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")))
+        return;
+    if (earlier_handler)
+        earlier_handler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
 
 void AtExit()
 {
@@ -156,6 +170,8 @@ void OnDisplayLost(QObject *owner, std::function<void()> lost)
     if (!registered || !OnX11())
         return;
     on_display_lost = std::move(lost);
+    static const QtMessageHandler installed = earlier_handler = qInstallMessageHandler(DropBrokenConnectionWarning);
+    Q_UNUSED(installed);
     QObject::connect(owner, &QObject::destroyed, [] { on_display_lost = {}; });
 #else
     Q_UNUSED(owner);

@@ -109,19 +109,26 @@ BENCHMARK(BM_TakeNewText)
     ->Args({long_text, hebrew})
     ->Unit(benchmark::kMillisecond);
 
-// The worst messages a file within the size limit can hold: one line without
-// a blank in Latin (0), Hebrew (1) or Arabic (2) letters, and 100,000 short
-// lines (3), each as large as a message file may be.
+// The worst messages a file within the limit can hold, each as long as a
+// message may be: one line without a blank in Latin (0), Hebrew (1) or
+// Arabic (2) letters, 100,000 short lines (3), one line of euro signs (4),
+// which is a Windows-1252 file at its largest and the largest file in UTF-8,
+// and one of a character that may have no font at all (5: no Chinese font is
+// installed here, and every character then tries every fallback font).
 QString Worst(int kind)
 {
-    constexpr qsizetype bytes = largest_file;  // in UTF-8
+    constexpr qsizetype characters = largest_message;
     switch (kind) {
     case 0:
-        return QString(bytes, u'A');
+        return QString(characters, u'A');
     case 1:
-        return QString(bytes / 2, QChar(0x05d0));
+        return QString(characters, QChar(0x05d0));
     case 2:
-        return QString(bytes / 2, QChar(0x0628));
+        return QString(characters, QChar(0x0628));
+    case 4:
+        return QString(characters, QChar(0x20ac));
+    case 5:
+        return QString(characters, QChar(0x4e2d));
     default: {
         QString lines;
         for (int i = 0; i < 100'000; ++i)
@@ -161,7 +168,7 @@ void BM_StartToMap(benchmark::State &state)
     }
     QDir::setCurrent(previous);
 }
-BENCHMARK(BM_StartToMap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMap)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // The wrap that takes the worst messages: a new strip, and the layout of a
 // full 1920 px view of it, which the ticks do bit by bit; and the longest a
@@ -188,7 +195,7 @@ void BM_WrapWorst(benchmark::State &state)
         benchmark::DoNotOptimize(strip.Size());
     }
 }
-BENCHMARK(BM_WrapWorst)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapWorst)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.
 void BM_Speed(benchmark::State &state)

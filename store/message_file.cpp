@@ -108,16 +108,36 @@ QByteArray EncodeMessage(const QString &text)
     return text.toUtf8();
 }
 
+std::optional<QString> TooLongForAMessage(const QString &text)
+{
+    if (text.size() > largest_message)
+        return QStringLiteral("longer than %1").arg(QString::fromLatin1(largest_message_words));
+    return std::nullopt;
+}
+
+std::optional<QString> MessageFromFile(const QByteArray &bytes, QString *why)
+{
+    QString text = DecodeMessage(bytes);
+    if (const auto reason = TooLongForAMessage(text)) {
+        if (why)
+            *why = *reason;
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<QString> LoadMessage(const QString &path, QString *why)
 {
     // Read as bytes: the decoder takes both line ends, from either platform.
     const auto bytes = ReadWholeFile(path, why);
     if (!bytes)
         return std::nullopt;
-    return DecodeMessage(*bytes);
+    return MessageFromFile(*bytes, why);
 }
 
 std::optional<QString> SaveMessage(const QString &text, const QString &path)
 {
+    if (const auto reason = TooLongForAMessage(text))
+        return reason;
     return WriteWholeTextFile(path, EncodeMessage(text));
 }

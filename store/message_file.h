@@ -23,6 +23,14 @@ QString DecodeMessage(const QByteArray &bytes);
 // (the file's text mode writes them in the platform's form).
 QByteArray EncodeMessage(const QString &text);
 
+// Why `text` is no message the program keeps ("longer than 524,288
+// characters"); nothing when it is one.
+std::optional<QString> TooLongForAMessage(const QString &text);
+
+// The message in a file's bytes, or nothing, with the reason in `why`, when
+// it is longer than a message may be.
+std::optional<QString> MessageFromFile(const QByteArray &bytes, QString *why = nullptr);
+
 // The stored message, or nothing when the file cannot be read, with the
 // reason in `why` (empty when there is no file).
 std::optional<QString> LoadMessage(const QString &path = message_file_name, QString *why = nullptr);

@@ -10,15 +10,21 @@
 // full name cannot be spelled (not UTF-8, longer than the system allows)
 // works like any other.
 
-// The largest file the program reads or writes: it holds some 20,000 singers
-// and still starts well within a second whatever its lines are (the editor
-// takes the longest), and anything larger, such as a stray video, is no
-// message.
-inline constexpr qint64 largest_file = 512 * 1024;
-inline constexpr const char *largest_file_words = "512 KB";
+// The longest message, in characters: some 20,000 singers, and still a start
+// well within a second whatever its lines are (the editor takes the
+// longest). Counted in characters, not bytes, so that whatever the program
+// reads, in whichever encoding, it can write as UTF-8 and read again.
+inline constexpr qsizetype largest_message = 512 * 1024;
+inline constexpr const char *largest_message_words = "524,288 characters";
+
+// The largest file the program reads or writes: the longest message in
+// UTF-8, three bytes a character at most (a line end written as CR LF takes
+// two). Anything larger, such as a stray video, is no message.
+inline constexpr qint64 largest_file = 3 * largest_message;
+inline constexpr const char *largest_file_words = "1.5 MB";
 
 // Why the program neither reads `path` nor writes over it ("not a regular
-// file", "larger than 512 KB", a link it does not follow); nothing when it
+// file", "larger than 1.5 MB", a link it does not follow); nothing when it
 // is a regular file of a size a message can have, or absent. Never opens the
 // file, so a FIFO or a device cannot hold the program up.
 std::optional<QString> NotAFileOfOurs(const QString &path);

@@ -8,12 +8,14 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/kept_files.h"
 #include "app/message_boxes.h"
 #include "folder_helpers.h"
 #include "store/settings_file.h"
+#include "store/whole_file.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ protected:
                                         [this](bool open) {
                                             questions += open ? 1 : 0;
                                             question_open = open;
-                                        }});
+                                        },
+                                        [this](const QString &why) { notice = why; }});
     }
     void Save()
     {
@@ -52,6 +55,7 @@ protected:
     std::unique_ptr<KeptFiles> files;
     int questions = 0;  // how often a question was put
     bool question_open = false;
+    QString notice;  // why the last automatic save failed
 };
 
 TEST_F(Keeper, SavesOnlyTheFileThatChanged)
@@ -146,6 +150,83 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed again");
     EXPECT_NE(said.find("Another program's change of " + QuotedPath("Ticker.txt").toStdString() + " was replaced"), std::string::npos) << said;
+}
+
+TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
+{
+    // Another program's write lands just before the automatic save, before
+    // the follow has looked at it.
+    struct Case {
+        const char *what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"renamed over", [] { ReplaceFile("Ticker.txt", "Bob"); }},
+        {"in place, longer", [] { WriteFile("Ticker.txt", "Bobby"); }},
+        // Same size, and the time on disk put back: only the bytes tell.
+        {"in place, same size and time",
+         [] {
+             const auto time = std::filesystem::last_write_time("Ticker.txt");
+             WriteFile("Ticker.txt", "Bob");
+             std::filesystem::last_write_time("Ticker.txt", time);
+         }},
+    };
+    for (const Case &c : cases) {
+        WriteFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        questions = 0;
+        Start();
+        message = QStringLiteral("Ann, typed\n");
+        c.write();
+        Save();
+        EXPECT_NE(ReadFile("Ticker.txt"), "Ann, typed") << c.what;
+        EXPECT_TRUE(question_open) << c.what << ": looked at first, as another program's change";
+        files->KeepEditorText();
+        files->WaitForSaves();
+        EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed") << c.what << ": the host's choice";
+        files.reset();
+    }
+}
+
+TEST_F(Keeper, AnEndLooksAtAnotherProgramsWriteFirst)
+{
+    for (const bool typed : {false, true}) {
+        ReplaceFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        Start();
+        if (typed)
+            message = QStringLiteral("Ann, typed\n");
+        ReplaceFile("Ticker.txt", "Bob\r\n");  // not followed yet
+        testing::internal::CaptureStderr();
+        QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        // Both changed: the host's typing exists nowhere else. Otherwise the
+        // other program's list stays as it wrote it.
+        EXPECT_EQ(ReadFile("Ticker.txt"), typed ? "Ann, typed" : "Bob\r\n");
+        EXPECT_EQ(said.find("was replaced") != std::string::npos, typed) << said;
+        files.reset();
+    }
+}
+
+TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
+{
+    Start();
+    // A paste past the limit: nothing is written, and the host is told.
+    message = QString(largest_message + 10, u'x');
+    testing::internal::CaptureStderr();
+    Save();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
+    EXPECT_TRUE(notice.startsWith("Not saved: longer than 524,288 characters")) << notice.toStdString();
+    // Tried again without a new change, and said once on standard error.
+    SpinUntil([] { return false; }, 3500);
+    EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    message = QStringLiteral("Ann\nBob\n");
+    ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == "Ann\nBob"; }, 4000)) << "the retry writes";
+    EXPECT_TRUE(notice.isEmpty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)

@@ -505,7 +505,7 @@ class BadFiles(DesktopCase):
                 f.truncate(1 << 30)
         cases = [("a FIFO", os.mkfifo, "not a regular file"),
                  ("a device", lambda path: os.symlink("/dev/zero", path), "not a regular file"),
-                 ("a sparse 1 GiB file", sparse, "larger than 512 KB")]
+                 ("a sparse 1 GiB file", sparse, "larger than 1.5 MB")]
         for what, make, reason in cases:
             for name in ("Ticker.txt", "Ticker.ini"):
                 run = self.start(files={name: make})

@@ -173,16 +173,33 @@ class Encodings(DesktopCase):
                     self.assertEqual(written, text.encode().replace(b"\n", EOL))
 
 
+    def test_the_largest_windows_1252_list_is_saved_and_read_again(self):
+        # 524,288 bytes that grow by half in UTF-8, in lines of CR LF.
+        stored = b"Zo\xeb \x93sings\x94 Al\r\n" * (524_288 // 16)
+        self.assertEqual(len(stored), 524_288)
+        as_utf8 = stored.decode("cp1252").replace("\r\n", "\n").rstrip("\n").encode().replace(b"\n", EOL)
+        run = self.start(files={"Ticker.txt": stored})
+        # Saved with no edit, at close, without a "Save failed" box.
+        self.assertEqual(run.close(), 0)
+        self.assertNotIn("Could not save", run.said())
+        self.assertEqual(run.read("Ticker.txt"), as_utf8)
+        again = self.start(folder=run.folder)
+        self.assertNotIn("Not reading", again.said())
+        self.assertEqual(again.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), as_utf8)
+
+
 class DisplayLost(DesktopCase):
     def test_the_display_going_away_writes_both_files_and_says_so(self):
-        for how in ("windowkill", "server"):
-            with self.subTest(how=how):
+        for how, blocked in (("windowkill", False), ("server", False), ("windowkill", True)):
+            with self.subTest(how=how, blocked=blocked):
                 desktop = Desktop()
                 try:
-                    run = Run(desktop)
+                    run = Run(desktop, files={"Ticker.ini": None} if blocked else None)
                     self.addCleanup(run.kill)
                     desktop.key(run.config, "ctrl+a", "Delete")
                     desktop.type(run.config, "Dave")
+                    # Right after the typing, before any automatic save.
                     if how == "windowkill":
                         desktop.x("xdotool", "windowkill", run.config)
                     else:
@@ -191,10 +208,13 @@ class DisplayLost(DesktopCase):
                 finally:
                     desktop.stop()
                 self.assertEqual(run.read("Ticker.txt"), b"Dave")
-                self.assertEqual(run.read("Ticker.ini"), ini())
-                said = run.said()
-                self.assertIn("The display was lost; both files were written.", said)
-
+                said = run.said().splitlines()
+                if blocked:
+                    self.assertEqual(said[-1], "The display was lost; a file could not be written.")
+                    self.assertTrue(any("Could not save" in line and "Ticker.ini" in line for line in said), said)
+                else:
+                    self.assertEqual(run.read("Ticker.ini"), ini())
+                    self.assertEqual(said, ["The display was lost; both files were written."])
 
 if __name__ == "__main__":
     main()

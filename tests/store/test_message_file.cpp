@@ -96,6 +96,46 @@ TEST_F(MessageFileOnDisk, AFailedSaveSaysWhyAndLeavesNothingBehind)
     EXPECT_TRUE(QDir(Path("Ticker.txt")).isEmpty());
 }
 
+TEST_F(MessageFileOnDisk, WhateverIsReadCanBeSavedAndReadAgain)
+{
+    const auto utf16 = [](const QString &text) {
+        return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    struct Longest {
+        const char *what;
+        QByteArray bytes;
+    };
+    // Each as long as a message may be, in characters.
+    const Longest cases[] = {
+        // Grows by half in UTF-8.
+        {"Windows-1252", QByteArray(largest_message, '\xeb')},
+        {"Windows-1252 lines", QByteArray("\xeb\xeb\r\n").repeated(largest_message / 3)},
+        {"UTF-16", utf16(QString(largest_message, QChar(0x4e2d)))},
+        {"UTF-16 lines", utf16(QStringLiteral("\u4e2d\u4e2d\n").repeated(largest_message / 3))},
+        {"UTF-8, three bytes each", QString(largest_message, QChar(0x4e2d)).toUtf8()},
+    };
+    const QString path = Path("Ticker.txt");
+    for (const Longest &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QString why;
+        const std::optional<QString> read = LoadMessage(path, &why);
+        ASSERT_TRUE(read) << c.what << ": " << why.toStdString();
+        EXPECT_EQ(SaveMessage(*read, path), std::nullopt) << c.what;
+        EXPECT_EQ(LoadMessage(path), read) << c.what;
+    }
+    // One character more is no message, whatever its size in bytes.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(largest_message + 1, 'x'));
+    file.close();
+    QString why;
+    EXPECT_EQ(LoadMessage(path, &why), std::nullopt);
+    EXPECT_EQ(why, "longer than 524,288 characters");
+}
+
 TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
 {
     const QString path = Path("Ticker.txt");
@@ -119,7 +159,7 @@ TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              ASSERT_TRUE(file.resize(largest_file + 1));
          },
-         "larger than 512 KB"},
+         "larger than 1.5 MB"},
     };
     for (const Case &c : cases) {
         c.make();
@@ -133,7 +173,8 @@ TEST_F(MessageFileOnDisk, OnlyRegularFilesOfAMessagesSizeAreReadOrWrittenOver)
         EXPECT_EQ(after.size(), before.size()) << c.what << ": never written over";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(dir.path()).rmdir("Ticker.txt") : QFile::remove(path));
     }
-    EXPECT_EQ(SaveMessage(QString(largest_file + 1, u'x'), path), "larger than 512 KB") << "nor written that large";
+    EXPECT_EQ(SaveMessage(QString(largest_message + 1, u'x'), path), "longer than 524,288 characters")
+        << "nor written that long";
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
