@@ -13,7 +13,7 @@ inline const QString settings_file_name = QStringLiteral("Ticker.ini");
 // The frame flag reads back exactly as it was written, byte for byte (";",
 // "=" and bytes that are not UTF-8 included; only the blanks around it go),
 // when it is one line of at most this many bytes: with the other lines the
-// file then stays within the 512 KB a settings file may have.
+// file then stays well within the size a settings file may have.
 inline constexpr qsizetype longest_flag = 500'000;
 
 // The settings in an INI text. Only section "Settings" counts, its keys in any
