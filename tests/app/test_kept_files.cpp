@@ -225,6 +225,7 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     message = QStringLiteral("Ann\nBob\n");
     ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == "Ann\nBob"; }, 4000)) << "the retry writes";
+    files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
     EXPECT_TRUE(boxes.empty());
 }
