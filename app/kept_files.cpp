@@ -60,7 +60,8 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     connect(&retry_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     Watch();
     // Changed between the start's read and this look: followed as any change.
-    if (std::optional<QString> text; AsFound(*known_message, text).text != saved_message && text)
+    std::optional<QString> text;
+    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != saved_message)
         still_timer.start();
 }
 
@@ -68,11 +69,10 @@ KeptFiles::~KeptFiles() = default;
 
 void KeptFiles::Watch()
 {
-    // Another program may feed the message file. Only the folder is watched:
-    // on Windows a watched path is held open, and a file or folder of that
-    // name could then be neither removed nor replaced.
-    // By its name relative to itself, which works whatever the folder's own
-    // name.
+    // Another program may feed the message file. Only the folder is watched,
+    // by a name relative to itself that works whatever its own name: on
+    // Windows a watched path is held open, and a file or folder named
+    // "Ticker.txt" could then be neither removed nor replaced.
     watcher = new QFileSystemWatcher(this);
     watcher->addPath(QStringLiteral("."));
     connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { StampMoved(); });
