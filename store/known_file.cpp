@@ -1,6 +1,7 @@
 #include "store/known_file.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include "store/whole_file.h"

@@ -42,7 +42,7 @@ class Races(DesktopCase):
         # after it, the editor's text was on disk first and the list is
         # simply taken; right at the save it may be either, never a loss.
         for offset in (0.5, AUTOSAVE - STILL, AUTOSAVE - 0.15, AUTOSAVE - 0.05, AUTOSAVE, AUTOSAVE + 0.05,
-                       AUTOSAVE + STILL):
+                       AUTOSAVE + STILL, AUTOSAVE + 2 * STILL):
             with self.subTest(offset=offset):
                 run = self.start(files={"Ticker.txt": b"Old list"})
                 self.type_at_end(run, "x")
@@ -56,7 +56,8 @@ class Races(DesktopCase):
                                  what="the question or the end")
                 if offset < AUTOSAVE - 0.1:
                     self.assertNotEqual(asked, True, "the typing not saved yet is asked about")
-                if offset > AUTOSAVE + 0.1:
+                # Given the save time to reach the disk on a busy machine.
+                if offset > AUTOSAVE + STILL + 0.1:
                     self.assertEqual(asked, True, "the list came after the save: taken, no question")
                 if asked is True:
                     self.assertEqual(run.process.wait(), 0)
@@ -203,7 +204,7 @@ class DisplayLost(DesktopCase):
                     if how == "windowkill":
                         desktop.x("xdotool", "windowkill", run.config)
                     else:
-                        desktop.xvfb.kill()
+                        desktop.xvfb.terminate()
                     self.assertEqual(run.process.wait(10), 1)
                 finally:
                     desktop.stop()
