@@ -105,6 +105,8 @@ bool KeptFiles::StampMoved()
 
 void KeptFiles::Changed()
 {
+    // Kept for an end without a display, which can no longer ask the windows.
+    held_settings = SettingsBytes();
     const auto now = SaveSchedule::Clock::now();
     schedule.Changed(now);
     save_timer.start(*schedule.DueIn(now));

@@ -115,7 +115,7 @@ private:
     // The version of "Ticker.txt" last looked at or written, the only one a
     // save may write over; nothing when unknown.
     std::optional<Sighting> known_message;
-    // The settings as last taken from the windows.
+    // The settings as last taken from the windows, at the last change.
     QByteArray held_settings;
     // The close leaves the file to the other program's text it just took.
     bool leave_message = false;

@@ -230,6 +230,26 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(Keeper, WithoutADisplayBothFilesAreWrittenFromWhatIsHeld)
+{
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    message = QStringLiteral("Ann, typed\n");
+    settings.tx = 70;
+    files->Changed();
+    // The windows cannot be asked any more.
+    settings.tx = 999;
+    testing::internal::CaptureStderr();
+    files->EndWithoutDisplay();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed");
+    settings.tx = 70;
+    EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings));
+    EXPECT_EQ(said, "The display was lost; both files were written.\n");
+    EXPECT_EQ(files->exit_status, 1);
+    EXPECT_EQ(questions, 0);
+}
+
 TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
 {
     for (const bool settings_blocked : {false, true}) {
