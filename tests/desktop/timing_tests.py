@@ -200,7 +200,11 @@ class DisplayLost(DesktopCase):
                     self.addCleanup(run.kill)
                     desktop.key(run.config, "ctrl+a", "Delete")
                     desktop.type(run.config, "Dave")
-                    # Right after the typing, before any automatic save.
+                    moved = how == "windowkill" and not blocked
+                    if moved:
+                        desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
+                        time.sleep(0.6)  # the move settled and noted, not saved yet
+                    # Before any automatic save.
                     if how == "windowkill":
                         desktop.x("xdotool", "windowkill", run.config)
                     else:
@@ -214,7 +218,7 @@ class DisplayLost(DesktopCase):
                     self.assertEqual(said[-1], "The display was lost; a file could not be written.")
                     self.assertTrue(any("Could not save" in line and "Ticker.ini" in line for line in said), said)
                 else:
-                    self.assertEqual(run.read("Ticker.ini"), ini())
+                    self.assertEqual(run.read("Ticker.ini"), ini(x=300, y=200) if moved else ini())
                     self.assertEqual(said, ["The display was lost; both files were written."])
 
 if __name__ == "__main__":
