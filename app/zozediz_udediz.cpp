@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdio>
 
 #include "app/apply_note.h"
@@ -128,22 +129,33 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     button_row->addWidget(apply_note);
     button_row->addWidget(apply_button);
 
-    // A strip, whatever the file says: a ticker over the whole screen, above
-    // everything, would take every click.
-    const QRect ticker_file(settings.tx, settings.ty, settings.tw, settings.th);
-    const QRect ticker_stored = AsStrip(ticker_file, ScreenRects(), PrimaryArea());
+    // Shown as a strip, whatever the file says: a ticker over the whole
+    // screen, above everything, would take every click. The file keeps its
+    // size until the host resizes the ticker, as it keeps a place that no
+    // screen shows tonight.
+    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
+    const QRect ticker_shown =
+        AsStrip(PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft), ScreenRects(),
+                PrimaryArea());
     ticker_framed = settings.tf != QStringLiteral("OFF");
-    cw = new TickerWindow(root, ticker_stored, ticker_framed, scroll_step);
-    cw->setMaximumSize(StripBound(ticker_file, ScreenRects(), PrimaryArea()));
+    cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     cw->move(cw_place->Target().topLeft());
+    // No larger by hand either, on whichever screen it comes to.
+    const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
+    keep_a_strip();
 
     Apply();
     cw->BackgroundTask();
 
     root->show();
     cw->show();
+    // Queued: after the screens' watch has taken the change for the window
+    // manager's, so that the file keeps the host's size.
+    QObject::connect(cw->windowHandle(), &QWindow::screenChanged, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, cw, keep_a_strip, Qt::QueuedConnection);
     if (settle.count() == 0) {
         root_place->SettleNow();
         cw_place->SettleNow();

@@ -15,7 +15,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, TOOLS, WELCOME, DesktopCase, Run, ini,  # noqa: E402
+from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, TOOLS, WELCOME, Desktop, DesktopCase, Run, ini,  # noqa: E402
                            instance_key, wait_for)
 
 OTHER_USER = "ticker-other"
@@ -42,7 +42,8 @@ class Strip(DesktopCase):
             ticker = self.desktop.info(run.ticker)
             self.assertEqual((ticker["w"], ticker["h"]), (1600, 500), frame)
             self.assertEqual(run.close(), 0, "the configuration window can still be reached")
-            self.assertIn(b"ticker width = 1600\nticker height = 500\n", run.read("Ticker.ini"), frame)
+            self.assertEqual(run.read("Ticker.ini"), ini(tw=40000, th=40000, tf=frame),
+                             "the file keeps what the host did not change")
 
     def test_maximised_or_full_screen_it_is_a_strip_again_at_once(self):
         run = self.start(files={"Ticker.ini": ini(tx=50, ty=300)})
@@ -57,6 +58,44 @@ class Strip(DesktopCase):
             self.assertEqual(run.read("Ticker.ini"), ini(tx=50, ty=300), state)
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), ini(tx=50, ty=300))
+
+
+class StripScreens(DesktopCase):
+    """A short laptop screen and a tall projector, as two RandR monitors."""
+
+    LAPTOP = ["--setmonitor", "LAPTOP", "1280/340x600/160+0+0", "screen"]
+    PROJECTOR = ["--setmonitor", "PROJ", "1024/270x1024/270+1280+0", "none"]
+    TALL = ini(tx=1300, ty=10, tw=1000, th=500, tf="OFF")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop(width=2304, height=1024, noreset=True)
+        cls.desktop.x("xrandr", *cls.LAPTOP)
+
+    def projector(self, plugged):
+        self.desktop.x("xrandr", *(self.PROJECTOR if plugged else ["--delmonitor", "PROJ"]))
+        time.sleep(0.5)
+
+    def setUp(self):
+        self.projector(False)
+
+    def size(self, run):
+        ticker = self.desktop.info(run.ticker)
+        return ticker["x"], ticker["y"], ticker["w"], ticker["h"]
+
+    def test_half_of_the_screen_it_is_on_and_the_file_kept_for_the_projector(self):
+        run = self.start(files={"Ticker.ini": self.TALL})
+        self.assertEqual(self.size(run), (0, 0, 1000, 300), "half the laptop's height")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), self.TALL)
+
+        self.projector(True)
+        run = self.start(files={"Ticker.ini": self.TALL})
+        self.assertEqual(self.size(run), (1300, 10, 1000, 500))
+        self.projector(False)
+        wait_for(lambda: self.size(run) == (0, 0, 1000, 300), what="a strip on the laptop")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), self.TALL)
 
 
 class Links(DesktopCase):
