@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
@@ -91,9 +93,11 @@ QString PrivateFolder(QString *why)
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
-    const QString folder = QDir(cache).filePath(QStringLiteral("video-ticker"));
+    // A folder of its own, so that nothing else there is ever made private.
+    const QString parent = QDir(cache).filePath(QStringLiteral("video-ticker"));
+    const QString folder = QDir(parent).filePath(QStringLiteral("runtime"));
     const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(cache) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+    if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
         return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
     struct stat status;
     if (::lstat(native.constData(), &status) != 0)
@@ -157,6 +161,12 @@ SingleInstance::Claimed SingleInstance::Claim()
             return Claimed::Forwarded;
         if (deadline.hasExpired())
             break;
+        // A lock whose owner died before it wrote its name in it (a power
+        // cut) never looks stale. A live owner holds its lock from a moment
+        // after making it, so one older than that which nobody holds goes.
+        const QDateTime made = QFileInfo(lock->fileName()).lastModified();
+        if (made.isValid() && made.msecsTo(QDateTime::currentDateTime()) > 2000)
+            lock->removeStaleLockFile();
         QThread::msleep(50);
     }
     reason = QStringLiteral("another copy holds \"%1\" but does not answer")

@@ -58,7 +58,7 @@ private:
 QByteArray FolderIdentity(const QString &folder, QString *why = nullptr);
 
 // A folder of the user's own for the lock and the socket: the runtime folder
-// ($XDG_RUNTIME_DIR) when there is one, else "video-ticker" in the user's
-// cache folder, made with mode 0700 and checked to be a folder of the user's
-// own and no link. Empty, with the reason in `why`, when there is none.
+// ($XDG_RUNTIME_DIR) when there is one, else "video-ticker/runtime" in the
+// user's cache folder, made with mode 0700 and checked to be a folder of the
+// user's own and no link. Empty, with the reason in `why`, when there is none.
 QString PrivateFolder(QString *why = nullptr);

@@ -261,6 +261,16 @@ class DoubleStart(DesktopCase):
             self.desktop.close(config)
             self.assertEqual(running[0].wait(10), 0)
 
+    def test_an_empty_lock_left_by_a_power_cut_keeps_nobody_out(self):
+        folder = tempfile.mkdtemp(prefix="ticker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        lock = os.path.join(self.desktop.runtime, instance_key(folder) + ".lock")
+        open(lock, "wb").close()
+        os.utime(lock, (time.time() - 60, time.time() - 60))
+        run = self.start(folder=folder)
+        self.assertEqual(run.said(), "")
+        self.assertEqual(run.close(), 0)
+
     def test_without_a_runtime_folder_a_private_one_of_the_users_own(self):
         uid, gid = other_user(self)
         scratch = tempfile.mkdtemp(prefix="ticker-noruntime-")
@@ -276,7 +286,7 @@ class DoubleStart(DesktopCase):
         os.mkdir(squatted, 0o700)
         os.chown(squatted, uid, gid)
         # The user's own, but left open by something else: made private again.
-        private = os.path.join(env["XDG_CACHE_HOME"], "video-ticker")
+        private = os.path.join(env["XDG_CACHE_HOME"], "video-ticker", "runtime")
         os.makedirs(private)
         os.chmod(private, 0o755)
         folder = tempfile.mkdtemp(prefix="ticker-")
