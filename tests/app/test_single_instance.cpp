@@ -69,6 +69,12 @@ TEST_F(NoRuntimeFolder, TheLockGoesToAPrivateFolderOfTheUsersOwnOrNowhere)
     QString why;
     EXPECT_EQ(PrivateFolder(&why), QString()) << "a link is no private folder";
     EXPECT_TRUE(why.contains("not a folder of this user's own")) << qPrintable(why);
+
+    // Never locked out: the program runs, and says what it cannot promise.
+    SingleInstance instance(home.path(), "slow");
+    EXPECT_EQ(instance.Claim(), SingleInstance::Claimed::Owner);
+    EXPECT_TRUE(instance.Warning().contains("a second start in this folder runs a second copy"))
+        << qPrintable(instance.Warning());
 }
 #endif
 
