@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "ticker/text_prep.h"
 
@@ -22,6 +23,9 @@ constexpr qsizetype longest_part = 192;
 // Without such a place, a part grows to this length before it is cut anyway.
 constexpr qsizetype widest_part = 4096;
 constexpr qsizetype glyphs_per_run = 24;
+// Text either side of a part laid out with it: a missing glyph's box, for
+// one, depends on more than the next letter.
+constexpr qsizetype context = 16;
 
 constexpr QChar first_strong_isolate(0x2068);
 constexpr QChar pop_directional_isolate(0x2069);
@@ -95,6 +99,34 @@ qsizetype OpenIsolates(const QString &entry)
     return std::count(open.begin(), open.end(), true);
 }
 
+// The brackets the bidirectional algorithm pairs, as positions of the
+// opening and the closing one.
+std::vector<std::pair<qsizetype, qsizetype>> BracketPairs(const QString &text)
+{
+    const auto canonical = [](char16_t c) -> char16_t { return c == 0x2329 ? 0x3008 : c == 0x232a ? 0x3009 : c; };
+    std::vector<std::pair<char16_t, qsizetype>> open;  // the closing bracket each waits for
+    std::vector<std::pair<qsizetype, qsizetype>> pairs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!c.hasMirrored())
+            continue;
+        if (c.category() == QChar::Punctuation_Open) {
+            if (open.size() == 63)
+                break;
+            open.emplace_back(canonical(c.mirroredChar().unicode()), i);
+        } else if (c.category() == QChar::Punctuation_Close) {
+            for (auto it = open.rbegin(); it != open.rend(); ++it) {
+                if (it->first == canonical(c.unicode())) {
+                    pairs.emplace_back(it->second, i);
+                    open.erase(std::next(it).base(), open.end());
+                    break;
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
 // Leftmost glyph origin of the characters [from, from + length) of the line.
 qreal PenX(const QTextLine &line, qsizetype from, qsizetype length)
 {
@@ -104,6 +136,33 @@ qreal PenX(const QTextLine &line, qsizetype from, qsizetype length)
             x = std::min(x, p.x());
     }
     return std::isfinite(x) ? x : line.cursorToX(int(from));
+}
+
+// Whether the letters either side of `i` are shaped into glyphs of their
+// own, not one ligature (as lam and alef are, which each letter's glyph run
+// then holds).
+bool OwnGlyphs(const QFont &font, const QString &text, qsizetype i)
+{
+    const qsizetype from = std::max<qsizetype>(0, i - 3);
+    const qsizetype to = std::min(text.size(), i + 3);
+    QTextLayout layout(text.mid(from, to - from), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const auto glyphs = [&](qsizetype at, qsizetype length) {
+        qsizetype n = 0;
+        for (const QGlyphRun &run : line.glyphRuns(int(at - from), int(length)))
+            n += run.glyphIndexes().size();
+        return n;
+    };
+    // Each glyph of a letter belongs to no neighbour.
+    for (qsizetype at = std::max(from, i - 2); at < std::min(to - 1, i + 1); ++at) {
+        const qsizetype one = glyphs(at, 1);
+        const qsizetype next = glyphs(at + 1, 1);
+        if (one == 0 || next == 0 || glyphs(at, 2) != one + next)
+            return false;
+    }
+    return true;
 }
 
 // Grapheme boundaries of text[begin, end), as flags from begin.
@@ -238,10 +297,9 @@ void TextStrip::StartLongEntry()
     level_ground.assign(size_t(e.size() + 1), true);
     for (qsizetype i = 0; i < e.size(); ++i) {
         level_ground[size_t(i)] = isolates.empty() && !closed;
-        char32_t c = e[i].unicode();
-        if (e[i].isHighSurrogate() && i + 1 < e.size() && e[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(e[i], e[i + 1]);
-        const QChar::Direction d = QChar::direction(c);
+        if (e[i].isLowSurrogate() && i > 0 && e[i - 1].isHighSurrogate())
+            continue;  // seen with its high half
+        const QChar::Direction d = QChar::direction(CodePointAt(e, i));
         switch (d) {
         case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
             isolates.push_back(false);
@@ -273,6 +331,13 @@ void TextStrip::StartLongEntry()
     level_ground.back() = isolates.empty() && !closed;
     if (!any_explicit)
         level_ground.clear();
+    // Nor between paired brackets, which take their direction from what
+    // they enclose.
+    for (const auto &[open, close] : BracketPairs(e)) {
+        if (level_ground.empty())
+            level_ground.assign(size_t(e.size() + 1), true);
+        std::fill(level_ground.begin() + open + 1, level_ground.begin() + close + 1, false);
+    }
     right_to_left = direction.value_or(false);
     // Blanks that end the line stand after everything before them: in a
     // right-to-left entry, right of its start.
@@ -319,7 +384,7 @@ qsizetype TextStrip::NextCut() const
                 continue;
             const bool joined = e[i - 1].joiningType() == QChar::Joining_Dual
                 && (e[i].joiningType() == QChar::Joining_Dual || e[i].joiningType() == QChar::Joining_Right);
-            if (!(apart && joined))
+            if (!(apart && joined) && OwnGlyphs(font, e, i))
                 return i;
         }
         return -1;
@@ -347,16 +412,22 @@ void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
 {
     const QString &e = entries[entry];
     // The script the line has before the entry, isolated; the isolate the
-    // entry stands in, with the letters on either side of the part and the
+    // entry stands in, with the text on either side of the part and the
     // isolates the entry leaves open closed; and what follows in the line.
-    const qsizetype before = begin > 0 ? 1 : 0;
-    const qsizetype after = end < e.size() ? 1 : 0;
+    const qsizetype before = std::min(context, begin);
+    qsizetype after = std::min(context, e.size() - end);
+    // Blanks at the window's end would move to the line's end there; the
+    // text after the part starts with a letter, which stays.
+    while (after > 1 && IsBlank(e.mid(end + after - 1, 1)))
+        --after;
     QString window;
     window.reserve(end - begin + 32);
     if (begin == 0 && !script_before.isEmpty())
         window += QChar(0x2066) + script_before + pop_directional_isolate + EntryGap();
     const qsizetype start = window.size();
-    window += first_strong_isolate;
+    // Past the entry's start the context before the part must not decide
+    // the direction: the entry's own is given.
+    window += begin == 0 ? first_strong_isolate : right_to_left ? QChar(0x2067) : QChar(0x2066);
     window += QStringView(e).mid(begin - before, end - begin + before + after);
     const qsizetype pop = window.size();
     const bool rightmost = right_to_left ? begin == 0 : end == e.size();

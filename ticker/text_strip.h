@@ -82,7 +82,9 @@ private:
     qsizetype rest_end = -1;  // below 0: the entry not started
     bool right_to_left = false;
     qsizetype trailing = 0;  // blanks the line ends with, laid out last
-    std::vector<bool> level_ground;  // empty: no embedding in the entry
+    // Where a long entry may be cut, as far as embeddings and brackets tell
+    // (empty: anywhere).
+    std::vector<bool> level_ground;
 
     // In order of `left`, with `reach` the largest `right` up to each chunk,
     // so the first chunk in view is found by a binary search.

@@ -150,7 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                                u"\U0001f44d\U0001f3fd \U0001f1ee\U0001f1f1 \u05e2\u05d5\u05de\u05e8 2:30"})},
         // Blanks the line ends with go to its end; inside it they stay with
         // their entry; empty lines keep their gaps.
-        Case{"Blanks", Entries({u"\u05e9\u05dc\u05d5\u05dd  ", u"", u"  \u05d0", u"\u05d1  ", u"", u"   "})}),
+        Case{"Blanks", Entries({u"\u05e9\u05dc\u05d5\u05dd  ", u"", u"  \u05d0", u"\u05d1  ", u"", u"   "})},
+        // Lines too long to lay out at once, cut between letters: Hebrew
+        // ending in blanks, Arabic letters that all join, and brackets that
+        // enclose both scripts.
+        Case{"LongHebrewLine", {Repeated(u"\u05d3\u05d5\u05d3 %1 \u05e9\u05dc\u05d5\u05dd", 60).join(u' ') + QStringLiteral("  ")}},
+        Case{"LongArabicLine", {QString(700, QChar(0x0628)) + QString::fromUtf16(u" \u0645\u062d\u0645\u062f 12")}},
+        Case{"LongBracketedLine", {Repeated(u"Sarah (\u05d3\u05d5\u05d3 %1) \u0633\u0644\u0627\u0645 [Ann", 40).join(u' ')
+                                   + QStringLiteral("]")}}),
     [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
 
 // An isolate that one line leaves open ends with that line: the lines after
@@ -166,8 +173,9 @@ TEST(TextStrip, KeepsAnOpenIsolateToItsLine)
 }
 
 // Random lines of the scripts, marks, controls and emoji a list may hold,
-// some long enough to be laid out in parts, compared at the line's start and
-// at random places, which cut runs of both directions.
+// some long enough to be laid out in parts (a list pasted as one line),
+// compared at the line's start and at random places, which cut runs of both
+// directions.
 TEST(TextStrip, RandomListsDrawnLikeTheReference)
 {
     const std::vector<QString> words = {
@@ -188,11 +196,11 @@ TEST(TextStrip, RandomListsDrawnLikeTheReference)
     const std::vector<QChar> isolates = {QChar(0x2066), QChar(0x2067), QChar(0x2068)};
     std::mt19937 random(2868);
     const auto pick = [&](auto n) { return std::uniform_int_distribution<size_t>(0, size_t(n) - 1)(random); };
-    const auto line = [&](int tokens) {
+    const auto line = [&](int tokens, bool with_controls) {
         QString text;
         int open = 0;
         for (int t = 0; t < tokens; ++t) {
-            const size_t kind = pick(10);
+            const size_t kind = with_controls ? pick(10) : 3;
             if (kind == 0) {
                 text += controls[pick(controls.size())];
             } else if (kind == 1 && open < 3) {
@@ -214,7 +222,7 @@ TEST(TextStrip, RandomListsDrawnLikeTheReference)
     while (lines < 3000 && mismatches < 5) {
         QStringList entries;
         for (size_t n = 1 + pick(6); n > 0; --n)
-            entries << line(pick(40) == 0 ? 120 : 1 + int(pick(8)));
+            entries << (pick(40) == 0 ? line(150, pick(2) == 0) : line(1 + int(pick(8)), true));
         lines += int(entries.size());
         const int width = int(ReferenceWidth(entries));
         std::uniform_int_distribution<int> place(-width, 300);
