@@ -49,7 +49,7 @@ struct Scrolling {
     Scrolling(QSize size, qsizetype length, Script script = latin)
         : cw(&owner, QRect(QPoint(0, 0), size), true, 1)
     {
-        cw.SetPending(Message(length, script));
+        cw.SetPending(Message(length, script).split(EntryGap()));
         cw.BackgroundTask();  // placed
         while (cw.Item().Text() != cw.text_var())
             cw.BackgroundTask();
@@ -95,7 +95,7 @@ BENCHMARK(BM_Paint)
 // the ticks do bit by bit.
 void BM_TakeNewText(benchmark::State &state)
 {
-    const QString text = Message(state.range(0), Script(state.range(1)));
+    const QStringList text = Message(state.range(0), Script(state.range(1))).split(EntryGap());
     const QFont font = TickerFont(24);
     for (auto _ : state) {
         TextStrip strip(font, text, 0);
@@ -176,7 +176,7 @@ BENCHMARK(BM_StartToMap)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 // 50,000 px.
 void BM_WrapWorst(benchmark::State &state)
 {
-    const QString text = StringClean(Worst(int(state.range(0))));
+    const QStringList text = TickerEntries(Worst(int(state.range(0))));
     const QFont font = TickerFont(48);
     {
         TextStrip strip(font, text, 0);
@@ -204,7 +204,7 @@ void BM_Speed(benchmark::State &state)
     for (auto _ : state) {
         QWidget owner;
         TickerWindow cw(&owner, QRect(10, 10, 1920, 80), true, step);
-        cw.SetPending(Message(long_text));
+        cw.SetPending(Message(long_text).split(EntryGap()));
         cw.show();
         cw.BackgroundTask();
         long long moved = 0;

@@ -30,6 +30,13 @@ constexpr qsizetype context = 16;
 constexpr QChar first_strong_isolate(0x2068);
 constexpr QChar pop_directional_isolate(0x2069);
 
+// The embeddings, overrides and isolates and their pops: U+202A-202E,
+// U+2066-2069.
+bool IsExplicitUnit(char16_t u)
+{
+    return char16_t(u - 0x202a) <= 4 || char16_t(u - 0x2066) <= 3;
+}
+
 bool IsExplicit(QChar::Direction d)
 {
     switch (d) {
@@ -108,6 +115,10 @@ std::vector<std::pair<qsizetype, qsizetype>> BracketPairs(const QString &text)
     std::vector<std::pair<qsizetype, qsizetype>> pairs;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        // None below U+0F3A but the ASCII ones.
+        const char16_t u = c.unicode();
+        if (u < 0x80 ? u != u'(' && u != u')' && u != u'[' && u != u']' && u != u'{' && u != u'}' : u < 0x0f3a)
+            continue;
         if (!c.hasMirrored())
             continue;
         if (c.category() == QChar::Punctuation_Open) {
@@ -184,7 +195,7 @@ TextStrip::TextStrip(const QFont &face, const QStringList &lines, qreal ahead)
     slack = metrics.height() / 2;
     height = int(std::ceil(metrics.ascent() + metrics.descent()));
     last_seen = entries.size() - 1;
-    while (last_seen >= 0 && IsBlank(entries[last_seen]))
+    while (last_seen >= 0 && IsBlank(entries.at(last_seen)))
         --last_seen;
     LayOutTo(ahead);
 }
@@ -227,7 +238,7 @@ QString TextStrip::Tail(qsizetype index) const
     QString next = QStringLiteral("!");
     qsizetype seen = 0;
     for (qsizetype k = index + 1; k < entries.size() && seen < long_entry && next == u'!'; ++k) {
-        const QString &e = entries[k];
+        const QString &e = entries.at(k);
         for (qsizetype i = 0; i < e.size() && seen < long_entry; ++i, ++seen) {
             if (!e[i].isLowSurrogate() && HasScript(CodePointAt(e, i))) {
                 next = e.mid(i, e[i].isHighSurrogate() ? 2 : 1);
@@ -240,7 +251,7 @@ QString TextStrip::Tail(qsizetype index) const
 
 void TextStrip::LayOutNext()
 {
-    const QString &e = entries[entry];
+    const QString &e = entries.at(entry);
     if (rest_end < 0) {
         // Embeddings and isolates leave few places to cut: an entry with
         // them is laid out whole up to the longest part there is.
@@ -272,7 +283,7 @@ void TextStrip::LayOutNext()
 
 void TextStrip::NextEntry()
 {
-    const QString &e = entries[entry];
+    const QString &e = entries.at(entry);
     for (qsizetype i = e.size() - 1; i >= 0; --i) {
         if (!e[i].isLowSurrogate() && HasScript(CodePointAt(e, i))) {
             script_before = QStringView(e).mid(i, e[i].isHighSurrogate() ? 2 : 1).toString();
@@ -284,53 +295,64 @@ void TextStrip::NextEntry()
 
 void TextStrip::StartLongEntry()
 {
-    const QString &e = entries[entry];
+    const QString &e = entries.at(entry);
     rest_begin = 0;
     rest_end = e.size();
     // The entry's direction, from its first letter outside nested isolates;
     // and where no embedding, override or isolate of its own is open, so
-    // that letters of that direction stand at the entry's own level.
+    // that letters of that direction stand at the entry's own level. One
+    // look at each character, and at most one at its properties.
     std::optional<bool> direction;
-    std::vector<bool> isolates;  // open ones, true for an isolate
-    bool closed = false;         // a pop of an isolate not opened in the entry closes its isolate
-    bool any_explicit = false;
-    level_ground.assign(size_t(e.size() + 1), true);
-    for (qsizetype i = 0; i < e.size(); ++i) {
-        level_ground[size_t(i)] = isolates.empty() && !closed;
+    const auto strong = [&](qsizetype i) {
         if (e[i].isLowSurrogate() && i > 0 && e[i - 1].isHighSurrogate())
-            continue;  // seen with its high half
+            return;  // seen with its high half
         const QChar::Direction d = QChar::direction(CodePointAt(e, i));
-        switch (d) {
-        case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
-            isolates.push_back(false);
-            break;
-        case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
-            isolates.push_back(true);
-            break;
-        case QChar::DirPDF:
-            if (!isolates.empty() && !isolates.back())
-                isolates.pop_back();
-            break;
-        case QChar::DirPDI:
-            if (std::find(isolates.begin(), isolates.end(), true) == isolates.end()) {
-                closed = true;
-            } else {
-                while (!isolates.back())
-                    isolates.pop_back();
-                isolates.pop_back();
-            }
-            break;
-        default:
-            break;
-        }
-        any_explicit = any_explicit || IsExplicit(d);
-        const bool in_isolate = std::find(isolates.begin(), isolates.end(), true) != isolates.end();
-        if (!direction && !closed && !in_isolate && (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL))
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL)
             direction = d != QChar::DirL;
+    };
+    level_ground.clear();
+    if (std::none_of(e.begin(), e.end(), [](QChar c) { return IsExplicitUnit(c.unicode()); })) {
+        for (qsizetype i = 0; i < e.size() && !direction; ++i)
+            strong(i);
+    } else {
+        std::vector<bool> isolates;  // open ones, true for an isolate
+        qsizetype open_isolates = 0;
+        bool closed = false;         // a pop of an isolate not opened in the entry closes its isolate
+        level_ground.assign(size_t(e.size() + 1), true);
+        for (qsizetype i = 0; i < e.size(); ++i) {
+            level_ground[size_t(i)] = isolates.empty() && !closed;
+            const char16_t u = e[i].unicode();
+            if (!IsExplicitUnit(u)) {
+                if (!direction && !closed && open_isolates == 0)
+                    strong(i);
+                continue;
+            }
+            switch (QChar(u).direction()) {
+            case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
+                isolates.push_back(false);
+                break;
+            case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
+                isolates.push_back(true);
+                ++open_isolates;
+                break;
+            case QChar::DirPDF:
+                if (!isolates.empty() && !isolates.back())
+                    isolates.pop_back();
+                break;
+            default:  // the pop of an isolate
+                if (open_isolates == 0) {
+                    closed = true;
+                } else {
+                    while (!isolates.back())
+                        isolates.pop_back();
+                    isolates.pop_back();
+                    --open_isolates;
+                }
+                break;
+            }
+        }
+        level_ground.back() = isolates.empty() && !closed;
     }
-    level_ground.back() = isolates.empty() && !closed;
-    if (!any_explicit)
-        level_ground.clear();
     // Nor between paired brackets, which take their direction from what
     // they enclose.
     for (const auto &[open, close] : BracketPairs(e)) {
@@ -351,7 +373,7 @@ void TextStrip::StartLongEntry()
 
 qsizetype TextStrip::NextCut() const
 {
-    const QString &e = entries[entry];
+    const QString &e = entries.at(entry);
     const qsizetype rest = rest_end - rest_begin;
     const qsizetype whole = right_to_left ? rest_begin : rest_end;
     if (rest <= longest_part)
@@ -410,7 +432,7 @@ qsizetype TextStrip::NextCut() const
 
 void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
 {
-    const QString &e = entries[entry];
+    const QString &e = entries.at(entry);
     // The script the line has before the entry, isolated; the isolate the
     // entry stands in, with the text on either side of the part and the
     // isolates the entry leaves open closed; and what follows in the line.
