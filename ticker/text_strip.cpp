@@ -436,12 +436,35 @@ void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
     // The script the line has before the entry, isolated; the isolate the
     // entry stands in, with the text on either side of the part and the
     // isolates the entry leaves open closed; and what follows in the line.
-    const qsizetype before = std::min(context, begin);
-    qsizetype after = std::min(context, e.size() - end);
-    // Blanks at the window's end would move to the line's end there; the
-    // text after the part starts with a letter, which stays.
-    while (after > 1 && IsBlank(e.mid(end + after - 1, 1)))
-        --after;
+    // Whole graphemes of it: half an emoji would be a box of its own.
+    qsizetype before = 0;
+    if (begin > 0) {
+        const qsizetype from = std::max<qsizetype>(0, begin - 2 * context);
+        const std::vector<bool> boundary = Boundaries(e, from, begin);
+        before = begin - from;
+        for (qsizetype i = begin - context; i > from; --i) {
+            if (boundary[size_t(i - from)]) {
+                before = begin - i;
+                break;
+            }
+        }
+    }
+    qsizetype after = 0;
+    if (end < e.size()) {
+        const qsizetype to = std::min(e.size(), end + 2 * context);
+        const std::vector<bool> boundary = Boundaries(e, end, to);
+        after = to - end;
+        for (qsizetype i = std::min(to, end + context); i < to; ++i) {
+            if (boundary[size_t(i - end)]) {
+                after = i - end;
+                break;
+            }
+        }
+        // Blanks at the window's end would move to the line's end there;
+        // the text after the part starts with a letter, which stays.
+        while (after > 1 && IsBlank(e.mid(end + after - 1, 1)))
+            --after;
+    }
     QString window;
     window.reserve(end - begin + 32);
     if (begin == 0 && !script_before.isEmpty())
