@@ -498,33 +498,91 @@ void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
         return;
 
     // The part's span in the window: the isolate's start or end where the
-    // part holds it, otherwise the letters next to it.
+    // part holds it, otherwise where the text around it begins.
     const qsizetype from = start + 1 + before;
     const qsizetype length = end - begin;
     const bool leftmost = right_to_left ? end + trailing == e.size() : begin == 0;
+    const QList<QGlyphRun> runs = WhereDrawn(line, from, length);
     qreal left = start > 0 ? PenX(line, start, 1) : 0;
-    if (!leftmost)
-        left = right_to_left ? PenX(line, from + length - 1, 1) : PenX(line, from, 1);
     qreal right = unit_end < window.size() ? PenX(line, unit_end, 1) : line.horizontalAdvance();
-    if (!rightmost)
-        right = right_to_left ? PenX(line, from - 1, 1) : PenX(line, from + length, 1);
+    if (!leftmost || !rightmost) {
+        qreal first = std::numeric_limits<qreal>::infinity();
+        qreal last = -first;
+        for (const QGlyphRun &run : runs) {
+            for (const QPointF &p : run.positions()) {
+                first = std::min(first, p.x());
+                last = std::max(last, p.x());
+            }
+        }
+        if (!leftmost)
+            left = first;
+        if (!rightmost) {
+            // The first glyph of the text beyond.
+            right = line.horizontalAdvance();
+            for (const QGlyphRun &run : line.glyphRuns()) {
+                for (const QPointF &p : run.positions()) {
+                    if (p.x() > last + 0.01)
+                        right = std::min(right, p.x());
+                }
+            }
+        }
+    }
     const qreal shift = offset - left;
     if (leftmost)
-        AddGlyphs(line, start, 1, shift);
-    AddGlyphs(line, from, length, shift);
-    if (rightmost)
-        AddGlyphs(line, pop, unit_end - pop, shift);
+        AddGlyphs(line.glyphRuns(int(start), 1), line, shift);
+    AddGlyphs(runs, line, shift);
+    if (rightmost && unit_end > pop)
+        AddGlyphs(line.glyphRuns(int(pop), int(unit_end - pop)), line, shift);
     offset += right - left;
 }
 
-void TextStrip::AddGlyphs(const QTextLine &line, qsizetype from, qsizetype length, qreal shift)
+QList<QGlyphRun> TextStrip::WhereDrawn(const QTextLine &line, qsizetype from, qsizetype length)
 {
-    if (length <= 0)
-        return;
+    // Asked for part of a run, Qt places its glyphs from where the run
+    // begins, as if the rest were not there. Each is moved to where the
+    // whole line has the same glyphs: the nearest such place to the right.
+    QList<QGlyphRun> runs = line.glyphRuns(int(from), int(length));
+    const QList<QGlyphRun> whole = line.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        const QList<quint32> ids = run.glyphIndexes();
+        QList<QPointF> positions = run.positions();
+        if (ids.isEmpty())
+            continue;
+        qreal best = std::numeric_limits<qreal>::infinity();
+        for (const QGlyphRun &full : whole) {
+            if (full.rawFont() != run.rawFont())
+                continue;
+            const QList<quint32> full_ids = full.glyphIndexes();
+            const QList<QPointF> full_positions = full.positions();
+            for (qsizetype k = 0; k + ids.size() <= full_ids.size(); ++k) {
+                const qreal move = full_positions[k].x() - positions[0].x();
+                if (move < -0.01 || move >= best)
+                    continue;
+                bool same = true;
+                for (qsizetype i = 0; i < ids.size() && same; ++i) {
+                    same = full_ids[k + i] == ids[i]
+                        && std::abs(full_positions[k + i].x() - positions[i].x() - move) < 0.01
+                        && std::abs(full_positions[k + i].y() - positions[i].y()) < 0.01;
+                }
+                if (same)
+                    best = move;
+            }
+        }
+        if (!std::isfinite(best) || best == 0)
+            continue;
+        for (QPointF &p : positions)
+            p.rx() += best;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+void TextStrip::AddGlyphs(const QList<QGlyphRun> &runs, const QTextLine &line, qreal shift)
+{
     // Baseline at the face's ascent, as drawText places it, even where a
     // fallback face for another script is taller.
     const QPointF at(shift, metrics.ascent() - line.ascent());
-    for (const QGlyphRun &run : line.glyphRuns(int(from), int(length))) {
+    for (const QGlyphRun &run : runs) {
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(ids);

@@ -60,7 +60,11 @@ private:
     // ends the current entry or between two letters of the entry's own
     // direction, and puts it next on the strip.
     void LayOutPart(qsizetype begin, qsizetype end);
-    void AddGlyphs(const QTextLine &line, qsizetype from, qsizetype length, qreal shift);
+    // The glyphs of the characters [from, from + length) of the line, where
+    // the line draws them.
+    static QList<QGlyphRun> WhereDrawn(const QTextLine &line, qsizetype from, qsizetype length);
+    // Adds glyphs of the line, moved by `shift`.
+    void AddGlyphs(const QList<QGlyphRun> &runs, const QTextLine &line, qreal shift);
     // Where the next part of a long entry ends (left to right) or begins.
     qsizetype NextCut() const;
     // What follows an entry in the line, as far as it matters to the entry.
