@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                                u"\U0001f44d\U0001f3fd \U0001f1ee\U0001f1f1 \u05e2\u05d5\u05de\u05e8 2:30"})},
         // Blanks the line ends with go to its end; inside it they stay with
         // their entry; empty lines keep their gaps.
+        // Five blanks the host typed inside a line keep it one entry.
+        Case{"BlanksInsideALine", Entries({u"\u05d0\u05d1     \u05d2\u05d3", u"\u05d4"})},
         Case{"Blanks", Entries({u"\u05e9\u05dc\u05d5\u05dd  ", u"", u"  \u05d0", u"\u05d1  ", u"", u"   "})},
         // Lines too long to lay out at once, cut between letters: Hebrew
         // ending in blanks, Arabic letters that all join, and brackets that
