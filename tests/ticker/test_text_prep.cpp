@@ -40,6 +40,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Non-ASCII and non-breaking spaces pass through untouched.
         Case{u"Zo\u00eb\u00a0& Bj\u00f6rk\n", u"Zo\u00eb\u00a0& Bj\u00f6rk", u"Zo\u00eb\u00a0& Bj\u00f6rk"}));
 
+// The ticker's entries are the lines StringClean joins: a line's own run of
+// five blanks stays inside it.
+TEST(TickerEntries, OneForEachLineOfTheCleanedText)
+{
+    const struct {
+        const char16_t *input;
+        QStringList entries;
+    } cases[] = {
+        {u"\n\nA\r\n\tB\n\n", {"", "", "A", " B"}},
+        {u"A     B\nC", {"A     B", "C"}},
+        {u"\n", {"", ""}},
+        {u"", {""}},
+    };
+    for (const auto &c : cases) {
+        const QString input = QString::fromUtf16(c.input);
+        EXPECT_EQ(TickerEntries(input), c.entries) << input.toStdString();
+        EXPECT_EQ(TickerEntries(input).join(EntryGap()), StringClean(input));
+    }
+}
+
 TEST(CreditBanner, TheNameAloneOrTheAddressAfterTenBlanks)
 {
     EXPECT_EQ(CreditBanner(QString()), QStringLiteral(" Vesmar's Karaoke Ticker "));
