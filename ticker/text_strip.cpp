@@ -538,15 +538,15 @@ void TextStrip::LayOutPart(qsizetype begin, qsizetype end)
 
 QList<QGlyphRun> TextStrip::WhereDrawn(const QTextLine &line, qsizetype from, qsizetype length)
 {
-    // Asked for part of a run, Qt places its glyphs from where the run
-    // begins, as if the rest were not there. Each is moved to where the
+    // Asked for part of a right-to-left run, Qt places its glyphs from
+    // where the run begins, as if the rest were not there. Each is moved to where the
     // whole line has the same glyphs: the nearest such place to the right.
     QList<QGlyphRun> runs = line.glyphRuns(int(from), int(length));
     const QList<QGlyphRun> whole = line.glyphRuns();
     for (QGlyphRun &run : runs) {
         const QList<quint32> ids = run.glyphIndexes();
         QList<QPointF> positions = run.positions();
-        if (ids.isEmpty())
+        if (ids.isEmpty() || !run.isRightToLeft())
             continue;
         qreal best = std::numeric_limits<qreal>::infinity();
         for (const QGlyphRun &full : whole) {
