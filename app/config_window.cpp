@@ -1,5 +1,6 @@
 #include "app/config_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -23,4 +24,10 @@ void ConfigWindow::ComeForward()
     show();
     raise();
     activateWindow();
+    // Where the system still refuses the foreground, the taskbar button
+    // flashes instead.
+    QTimer::singleShot(500, this, [this] {
+        if (!isActiveWindow())
+            QApplication::alert(this);
+    });
 }

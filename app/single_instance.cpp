@@ -189,9 +189,10 @@ bool SingleInstance::AskToComeForward(int wait_ms)
     const QByteArray hello = socket.readLine().trimmed();
     if (!hello.startsWith("pid "))
         return false;
+    running_pid = hello.mid(4).toLongLong();
 #ifdef Q_OS_WIN
     // This start was given the foreground by the host's click: pass it on.
-    AllowSetForegroundWindow(DWORD(hello.mid(4).toULong()));
+    AllowSetForegroundWindow(DWORD(running_pid));
 #endif
     socket.write(QStringLiteral("show %1\n").arg(word).toUtf8());
     socket.waitForBytesWritten(2000);

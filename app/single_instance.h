@@ -33,6 +33,9 @@ public:
     // Said on standard error when there is no private folder to keep the
     // lock in, and the program runs without one; empty otherwise.
     QString Warning() const { return warning; }
+    // After Forwarded: the running copy's process id, as it said through the
+    // pipe (0 if it did not).
+    qint64 RunningPid() const { return running_pid; }
 
     // Calls `on_show` with the later start's word whenever one asks this copy
     // to come forward; from the event loop, never from inside the socket's
@@ -47,6 +50,7 @@ private:
     QString server_name;
     QString reason;
     QString warning;
+    qint64 running_pid = 0;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
     std::function<void(const QString &)> on_show;

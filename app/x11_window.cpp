@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#if defined(TICKER_HAVE_XCB)
 namespace {
 
 bool OnX11()
@@ -20,6 +21,7 @@ bool OnX11()
 }
 
 }  // namespace
+#endif
 
 QRect InsideOnScreen(const QWidget *window)
 {

@@ -138,7 +138,15 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
         AsStrip(PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft), ScreenRects(),
                 PrimaryArea());
     ticker_framed = settings.tf != QStringLiteral("OFF");
+#if defined(Q_OS_WIN)
+    // Windows hides an owned window with its owner: there the ticker has no
+    // parent, so that it stays up when the configuration window is minimised,
+    // as it does elsewhere, and it goes when that window goes.
+    cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
+    QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
+#else
     cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
+#endif
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     cw->move(cw_place->Target().topLeft());

@@ -23,6 +23,18 @@ inline QByteArray ReadFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The program writes text files with the platform's line ends: CRLF on
+// Windows, LF elsewhere. `lf_text` as it is then on disk.
+#if defined(Q_OS_WIN)
+inline constexpr char kLineEnd[] = "\r\n";
+#else
+inline constexpr char kLineEnd[] = "\n";
+#endif
+inline QByteArray OnDisk(QByteArray lf_text)
+{
+    return lf_text.replace("\n", kLineEnd);
+}
+
 // How the program names a file of the working directory: its full path, in
 // quotes.
 inline QString QuotedPath(const QString &name)

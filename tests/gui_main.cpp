@@ -7,6 +7,10 @@ int main(int argc, char **argv)
     // Widget tests run headless, listing the tests included.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Wine hands no QT_ variable to a Windows program, so the font folder
+    // the offscreen platform needs there comes under a name of our own.
+    if (qEnvironmentVariableIsSet("TICKER_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("TICKER_FONTDIR"));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

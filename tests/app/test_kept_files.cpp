@@ -67,14 +67,14 @@ TEST_F(Keeper, SavesOnlyTheFileThatChanged)
 
     message = QStringLiteral("Ann\nBob\n\n");
     Save();
-    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann\nBob");
+    EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk("Ann\nBob"));
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
 
     const QDateTime written = QFileInfo("Ticker.txt").lastModified();
     SpinUntil([] { return false; }, 50);
     settings.tx = 70;
     Save();
-    EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings));
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
     EXPECT_EQ(QFileInfo("Ticker.txt").lastModified(), written) << "the message is not written again";
 }
 
@@ -132,7 +132,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     settings.tx = 70;
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Bob");
-    EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings)) << "the settings are still saved";
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings))) << "the settings are still saved";
 
     ReplaceFile("Ticker.txt", "Carol");
     SpinUntil([] { return false; }, 600);
@@ -269,7 +269,7 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
         EXPECT_EQ(ReadFile("Ticker.txt"), settings_blocked ? "Bob" : "Ann") << "the message first, always";
         EXPECT_EQ(complaint.find(QuotedPath("Ticker.ini").toStdString()) != std::string::npos, settings_blocked) << complaint;
         if (!settings_blocked) {
-            EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings));
+            EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
         }
         EXPECT_TRUE(boxes.empty());
         files.reset();

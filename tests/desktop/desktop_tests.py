@@ -48,6 +48,13 @@ def instance_key(folder):
     return "video-ticker-" + hashlib.sha256(f"{status.st_dev}:{status.st_ino}".encode()).hexdigest()[:24]
 
 
+def program_command(program):
+    """How to start LENTAVO or PRESTAVO: the program, after TICKER_RUNNER
+    where that is set (wine, for the Windows build)."""
+    runner = os.environ.get("TICKER_RUNNER")
+    return ([runner] if runner else []) + [os.environ[program]]
+
+
 def wait_for(predicate, timeout=10.0, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -247,7 +254,7 @@ class Run:
                     f.write(content)
         # What the program says on standard error, for the tests that ask.
         self.log = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([os.environ[program]], cwd=self.folder, env=desktop.env,
+        self.process = subprocess.Popen(program_command(program), cwd=self.folder, env=desktop.env,
                                         stdout=subprocess.DEVNULL, stderr=self.log)
         pid = self.process.pid
         self.config = wait_for(lambda: desktop.find(CONFIG_TITLE, pid), what="the configuration window")

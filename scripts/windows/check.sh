@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# ./check windows: the cross build, its ZIP, and every Windows test under
+# wine. Ends with one "N passed, N failed" line.
+source "$(dirname "$0")/setup.sh"
+
+source "$win_dir/wine_env.sh"
+wine_start
+cd "$win_build_dir"
+log=$(mktemp)
+trap 'rm -f "$log"; wine_stop' EXIT
+status=0
+ctest --output-on-failure --parallel "$(nproc)" 2>&1 | tee "$log" || status=$?
+# Test methods the desktop suites skipped under wine, and why.
+grep -hE '^test_.* \.\.\. skipped ' Testing/Temporary/LastTest.log 2>/dev/null | sed -E 's/^/skipped under wine: /' || true
+summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+if [ -n "$summary" ]; then
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+  skipped=$(grep -cE '^\s+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log" || true)
+  echo "$((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+else
+  echo "0 passed, 1 failed"
+  status=1
+fi
+exit "$status"

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""The Windows programs under wine, as a host sees them: on an Xvfb server of
+their own with openbox, driven from outside with the X tools.
+
+Usage: wine_tests.py [unittest names...]. LENTAVO and PRESTAVO name the .exe
+files, TICKER_RUNNER the command that runs one (scripts/windows/wine_run),
+WINEPREFIX a prepared prefix to copy. Each run gets a prefix and a wine server
+of its own, so that no other program's desktop or display is shared. Exits 77
+(skipped) where the tools are missing, unless CI=true, and where every test
+was skipped.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop_tests as dt  # noqa: E402  (the module, so that its cases are not run here)
+
+TOOLS = ["Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "import"]
+WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver64")
+
+
+def crlf(text):
+    """The program's files on Windows: every line ends in CR LF."""
+    return text.replace(b"\n", b"\r\n")
+
+
+class WineDesktop(dt.Desktop):
+    """openbox on Xvfb, and a wine prefix and server for this desktop only."""
+
+    def __init__(self, **kwargs):
+        super().__init__(**kwargs)
+        self.prefix = tempfile.mkdtemp(prefix="ticker-wine-")
+        base = os.environ.get("WINEPREFIX")
+        if base and os.path.isfile(os.path.join(base, "system.reg")):
+            shutil.copytree(base, self.prefix, symlinks=True, dirs_exist_ok=True)
+        self.env.update(TICKER_WINEPREFIX=self.prefix, WINEPREFIX=self.prefix)
+        # A server that stays for the whole run, and wine's services started
+        # now, holding none of a test's pipes.
+        subprocess.run([WINESERVER, "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([os.environ["TICKER_RUNNER"], "wineboot"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+    def wine(self, *command, **kwargs):
+        return subprocess.run([os.environ["TICKER_RUNNER"], *command], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, **kwargs)
+
+    def stop(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        super().stop()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+class WineCase(dt.DesktopCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WineDesktop()
+
+    def second_start(self, run, program="LENTAVO"):
+        """The program started again in `run`'s folder, as from Explorer: no
+        console to read."""
+        return subprocess.run(dt.program_command(program), cwd=run.folder, env=self.desktop.env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=30).returncode
+
+    def viewable(self, window):
+        return self.desktop.info(window)["viewable"]
+
+    def taskkill(self, image):
+        """taskkill without /F: the system asks the program's windows to close."""
+        return self.desktop.wine("taskkill", "/IM", image, timeout=30)
+
+
+class Windows(WineCase):
+    def test_both_windows_come_up_where_the_file_says(self):
+        run = self.start(files={"Ticker.ini": crlf(dt.ini(x=300, y=250, tx=40, ty=600, tw=500, th=40))})
+        d = self.desktop
+        config, ticker = d.info(run.config), d.info(run.ticker)
+        self.assertEqual((config["w"], config["h"]), (550, 350))
+        self.assertEqual((ticker["w"], ticker["h"]), (500, 40))
+        # The file holds the frame's top-left corner: the inside is right of
+        # and below it, by the frame's border and title bar.
+        for inside, (x, y) in ((config, (300, 250)), (ticker, (40, 600))):
+            self.assertTrue(x <= inside["x"] <= x + 10 and y <= inside["y"] <= y + 40, (inside, x, y))
+        self.assertEqual(run.close(), 0)
+
+    def test_minimising_the_configuration_window_leaves_the_ticker(self):
+        run = self.start()
+        self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
+        time.sleep(1)
+        self.assertFalse(self.viewable(run.config))
+        self.assertTrue(self.viewable(run.ticker), "the ticker stays up")
+        self.assertEqual(run.close(), 0)
+
+    def test_a_ticker_minimised_by_another_program_comes_straight_back(self):
+        run = self.start()
+        result = self.desktop.wine(os.environ["MINIMISE_WINDOW"], dt.TICKER_TITLE, timeout=30)
+        self.assertEqual(result.returncode, 0, "the ticker found")
+        time.sleep(0.5)
+        dt.wait_for(lambda: self.viewable(run.ticker), timeout=5, what="the ticker back")
+        self.assertEqual(run.close(), 0)
+
+    def test_a_ticker_minimised_by_the_window_manager_comes_straight_back(self):
+        self.skipTest("wine 8 hands a window manager's minimise only to windows with a minimise button, "
+                      "which the ticker has not: the ticker is minimised on the X side alone, unseen by "
+                      "the program (Windows itself has no such path)")
+
+    def test_a_ticker_on_a_missing_screen_opens_on_the_primary_one(self):
+        # Stored on a projector right of this 1600 px screen.
+        run = self.start(files={"Ticker.ini": crlf(dt.ini(tx=2000, ty=100))})
+        ticker = self.desktop.info(run.ticker)
+        self.assertLess(ticker["x"], 100, ticker)
+        self.assertLess(ticker["y"], 100, ticker)
+        self.assertEqual(run.close(), 0)
+
+
+class Scrolling(WineCase, dt.Scrolling):
+    """The scroll's speed and the banner, as on Linux."""
+
+
+class Files(WineCase):
+    def edit(self, run, text):
+        self.desktop.key(run.config, "ctrl+a", "Delete")
+        self.desktop.type(run.config, text)
+
+    def test_the_close_writes_both_files_with_crlf(self):
+        run = self.start()
+        self.edit(run, "Ann")
+        self.desktop.key(run.config, "Return")
+        self.desktop.type(run.config, "Bob")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"Ann\r\nBob")
+        self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini()))
+
+    def test_typing_and_apply_put_the_text_on_the_ticker(self):
+        # A small fast ticker: the banner passes in about six seconds, then
+        # an empty strip unless Apply gave it text.
+        files = {"Ticker.ini": crlf(dt.ini(tw=400, th=20)), "Ticker.txt": b""}
+        run = self.start(program="PRESTAVO", files=files)
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        self.desktop.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
+        self.desktop.key(run.config, "ctrl+Return")  # Apply
+        time.sleep(8.5)
+        self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"HELLO HELLO HELLO HELLO HELLO")
+
+    def test_taskkill_without_force_saves_both_files(self):
+        run = self.start()
+        self.edit(run, "Carol")
+        result = self.taskkill("lentavo.exe")
+        self.assertEqual(run.process.wait(15), 0, result.stdout + result.stderr)
+        self.assertEqual(run.read("Ticker.txt"), b"Carol")
+        self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini()))
+
+
+class SecondStart(WineCase):
+    def test_a_second_start_brings_the_first_forward_with_its_ticker(self):
+        run = self.start()
+        self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
+        time.sleep(0.5)
+        self.assertEqual(self.second_start(run), 0)
+        dt.wait_for(lambda: self.viewable(run.config), what="the configuration window back")
+        dt.wait_for(lambda: self.viewable(run.ticker), timeout=5, what="the ticker back")
+        self.assertEqual(len(self.desktop.x("xdotool", "search", "--name", f"^{dt.CONFIG_TITLE}$").split()), 1,
+                         "one configuration window")
+        self.assertEqual(run.close(), 0)
+
+    def test_a_covered_configuration_window_comes_to_the_front(self):
+        # The running copy is let take the foreground (AllowSetForegroundWindow,
+        # with the process id the pipe gives: a widget test), or flashes.
+        self.skipTest("wine 8 asks the X window manager to activate no window (it has no "
+                      "_NET_ACTIVE_WINDOW request): whether Windows hands the foreground over "
+                      "shows only on a real Windows desktop")
+
+    def test_the_other_speed_shows_which_ticker_runs(self):
+        run = self.start()
+        self.assertEqual(self.second_start(run, "PRESTAVO"), 0)
+        box = dt.wait_for(lambda: self.desktop.find("Ticker already running"), what="the box")
+        self.assertTrue(self.viewable(run.config))
+        self.assertEqual(len(self.desktop.x("xdotool", "search", "--name", f"^{dt.TICKER_TITLE}$").split()), 1,
+                         "one ticker")
+        self.desktop.key(box, "Return")
+        dt.wait_for(lambda: not self.desktop.find("Ticker already running"), what="the box to close")
+        self.assertEqual(run.close(), 0)
+
+
+def main():
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    for name in ("LENTAVO", "PRESTAVO", "TICKER_RUNNER", "MINIMISE_WINDOW"):
+        if not os.environ.get(name):
+            missing.append(name)
+    if missing:
+        print(f"wine desktop tests skipped: {', '.join(missing)} missing", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") == "true" else 77)
+    result = unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:], exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # A suite of which nothing ran says so, rather than passing.
+    sys.exit(77 if result.testsRun and len(result.skipped) == result.testsRun else 0)
+
+
+if __name__ == "__main__":
+    main()
