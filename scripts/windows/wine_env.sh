@@ -17,8 +17,8 @@ _wine_dlls=("$(qt_prefix)/bin" "$(inih_prefix)/bin"
 WINEPATH=""
 for _d in "${_wine_dlls[@]}"; do WINEPATH+="Z:${_d//\//\\};"; done
 export WINEPATH
-# Qt's plugins for the tests that run from the build tree.
-export TICKER_QT_PLUGINS="Z:$(qt_prefix)/plugins"
+# wine_run needs no more than this.
+export TICKER_WINE64=$wine64 TICKER_WINE_READY=1
 # wine_prefix: makes the prefix once; "prefix.done" is written last.
 wine_prefix() {
   [ -f "$WINEPREFIX/prefix.done" ] && return 0

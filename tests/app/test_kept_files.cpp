@@ -224,7 +224,7 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     message = QStringLiteral("Ann\nBob\n");
-    ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == "Ann\nBob"; }, 4000)) << "the retry writes";
+    ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == OnDisk("Ann\nBob"); }, 4000)) << "the retry writes";
     files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
     EXPECT_TRUE(boxes.empty());
@@ -244,7 +244,7 @@ TEST_F(Keeper, WithoutADisplayBothFilesAreWrittenFromWhatIsHeld)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed");
     settings.tx = 70;
-    EXPECT_EQ(ReadFile("Ticker.ini"), EncodeSettings(settings));
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
     EXPECT_EQ(said, "The display was lost; both files were written.\n");
     EXPECT_EQ(files->exit_status, 1);
     EXPECT_EQ(questions, 0);

@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop_tests as dt  # noqa: E402  (the module, so that its cases are not run here)
@@ -191,9 +192,41 @@ class SecondStart(WineCase):
         self.assertEqual(run.close(), 0)
 
 
+class Package(WineCase):
+    """The ZIP, unpacked into a fresh folder: it runs on what it holds."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # Nothing from the build's cache: only the DLLs beside the programs.
+        cls.desktop.env["WINEPATH"] = ""
+
+    def test_the_unpacked_zip_runs_scrolls_and_keeps_both_files(self):
+        unpacked = tempfile.mkdtemp(prefix="ticker-zip-")
+        self.addCleanup(shutil.rmtree, unpacked, True)
+        with zipfile.ZipFile(os.environ["TICKER_ZIP"]) as archive:
+            archive.extractall(unpacked)
+        (folder,) = os.listdir(unpacked)
+        for name in ("lentavo.exe", "prestavo.exe", "README.txt", "LICENSE.txt", "platforms/qwindows.dll"):
+            self.assertTrue(os.path.isfile(os.path.join(unpacked, folder, name)), name)
+        os.environ["PACKAGED"] = os.path.join(unpacked, folder, "lentavo.exe")
+        run = self.start(program="PACKAGED", files={"Ticker.ini": crlf(dt.ini(tw=600))})
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        time.sleep(1)
+        first, _ = self.desktop.grey(*area)
+        time.sleep(0.5)
+        second, _ = self.desktop.grey(*area)
+        self.assertTrue(any(b > 128 for b in first), "text on the strip")
+        self.assertNotEqual(first, second, "the text moves")
+        self.assertEqual(run.close(), 0)
+        self.assertTrue(run.read("Ticker.txt").endswith(b"\r\nSingers are as follows:"))
+        self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini(tw=600)))
+
+
 def main():
     missing = [tool for tool in TOOLS if not shutil.which(tool)]
-    for name in ("LENTAVO", "PRESTAVO", "TICKER_RUNNER", "MINIMISE_WINDOW"):
+    for name in ("LENTAVO", "PRESTAVO", "TICKER_RUNNER", "MINIMISE_WINDOW", "TICKER_ZIP"):
         if not os.environ.get(name):
             missing.append(name)
     if missing:
