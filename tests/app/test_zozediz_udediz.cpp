@@ -170,16 +170,6 @@ TEST_F(App, TheTickerRefusesToCloseButClosingTheConfigurationWindowEndsAll)
     EXPECT_TRUE(ticker.isNull());
 }
 
-// Windows keeps a watched folder until the watch lets it go: while the
-// program watches the path "Ticker.txt" itself, a folder of that name cannot
-// really be removed there.
-#if defined(Q_OS_WIN)
-#define SkipWhileTheWatchHoldsTheFolder() \
-    GTEST_SKIP() << "on Windows the watch on \"Ticker.txt\" keeps that folder from being removed"
-#else
-#define SkipWhileTheWatchHoldsTheFolder() (void)0
-#endif
-
 const QByteArray welcome_file =
     "Welcome To The Karaoke Held Here Every Day At This Time.\n"
     "If you fancy singing please fill in a karaoke slip and give it to me at the DJ box.\n"
@@ -242,7 +232,6 @@ TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
     EXPECT_TRUE(gui->cw->isVisible());
     EXPECT_FALSE(QFileInfo::exists("Ticker.ini"));
 
-    SkipWhileTheWatchHoldsTheFolder();
     ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     EXPECT_TRUE(Close());
     EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk(welcome_file));
@@ -370,7 +359,6 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     EXPECT_EQ(gui->root->focusWidget(), gui->te);
 
     // Tried again with no new change, and the notice goes once it works.
-    SkipWhileTheWatchHoldsTheFolder();
     ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     EXPECT_TRUE(SpinUntil([] { return QFileInfo::exists("Ticker.ini"); }, 5000));
     gui->files->WaitForSaves();
