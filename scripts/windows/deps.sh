@@ -36,8 +36,9 @@ fetch_sources() {
   local apt_dir="$cache_dir/apt" src_dir="$cache_dir/src"
   local want=(qt6-base googletest benchmark)
   local missing=() p
+  # A package's stamp is written once all its files are in.
   for p in "${want[@]}"; do
-    compgen -G "$src_dir/${p}_*.dsc" >/dev/null || missing+=("$p")
+    [ -f "$src_dir/$p.fetched" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$src_dir"
@@ -59,6 +60,9 @@ fetch_sources() {
   log "fetching Debian sources: ${missing[*]}"
   "${apt[@]}" update >/dev/null
   (cd "$src_dir" && "${apt[@]}" source --download-only "${missing[@]}" >/dev/null)
+  for p in "${missing[@]}"; do
+    touch "$src_dir/$p.fetched"
+  done
 }
 
 # unpack_source PACKAGE DIR: the source with Debian's patches applied.
@@ -77,7 +81,8 @@ build_qt() {
   [ -f "$prefix/.complete" ] && return 0
   log "building Qt $qt_version for Windows into $prefix (some minutes)"
   local work="$prefix.build"
-  rm -rf "$prefix" "$work"
+  # Other versions or options, and a half-built one: all of them stale.
+  rm -rf "$cache_dir"/qt-*
   mkdir -p "$work"
   unpack_source qt6-base "$work/src"
   mkdir -p "$work/build"
@@ -108,7 +113,7 @@ cmake_dep() {
   [ -f "$prefix/.complete" ] && return 0
   log "building $name $version for Windows into $prefix"
   local work="$prefix.build"
-  rm -rf "$prefix" "$work"
+  rm -rf "$cache_dir/$name"-*
   mkdir -p "$work"
   unpack_source "$package" "$work/src"
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
@@ -140,7 +145,7 @@ build_inih() {
   [ -f "$tarball" ] || { log "missing $tarball (the third-party sources beside this checkout)"; return 1; }
   log "building inih $inih_version for Windows into $prefix"
   local work="$prefix.build"
-  rm -rf "$prefix" "$work"
+  rm -rf "$cache_dir"/inih-*
   mkdir -p "$work" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
   tar xzf "$tarball" -C "$work" --strip-components=1
   $triple-gcc-posix -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared -o "$prefix/bin/libinih-0.dll" \

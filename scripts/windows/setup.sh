@@ -6,26 +6,23 @@ set -euo pipefail
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 win_build_dir="$root_dir/build-windows"
 source "$root_dir/scripts/windows/deps.sh"
+# apt_get (waiting for another apt's lock) and missing_packages.
+source "$root_dir/scripts/setup.sh" functions
 
 win_packages=(
   cmake ninja-build pkg-config python3 dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools
   g++-mingw-w64-x86-64-posix wine wine64
-  xvfb openbox xdotool wmctrl x11-utils fonts-liberation
+  xvfb openbox xdotool wmctrl x11-utils imagemagick fonts-liberation
 )
 
 ensure_win_packages() {
-  local missing=() p
-  for p in "${win_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
+  local missing
+  mapfile -t missing < <(missing_packages "${win_packages[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   log "installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-    --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build_windows() {
