@@ -14,11 +14,13 @@
 #include <xcb/xcb.h>
 #endif
 #if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <algorithm>
+#include <atomic>
 #endif
 
 #if defined(TICKER_HAVE_XCB_PRESENT)
@@ -104,44 +106,40 @@ class FrameClock::XPresent {};
 #if defined(Q_OS_WIN)
 // The desktop compositor's clock: a thread waits for its next frame
 // (DCompositionWaitForCompositorClock from Windows 11 on, DwmFlush before)
-// and hands the frame to the window's thread.
+// and hands the frame to the window's thread. Plain Win32 threads, which
+// every MinGW thread model has.
 class FrameClock::DesktopCompositor {
 public:
-    DesktopCompositor(FrameClock *clock, std::chrono::nanoseconds period) : owner(clock), fallback(period)
+    DesktopCompositor(FrameClock *clock, std::chrono::nanoseconds period)
+        : owner(clock), fallback_ms(DWORD(std::max<qint64>(1, period.count() / 1'000'000)))
     {
         if ((dcomp = LoadLibraryW(L"dcomp.dll")))
             wait_for_clock = Function<WaitForClock>(dcomp, "DCompositionWaitForCompositorClock");
         if ((dwmapi = LoadLibraryW(L"dwmapi.dll")))
             flush = Function<Flush>(dwmapi, "DwmFlush");
-        if (Usable())
-            thread = std::thread([this] { Run(); });
+        asked = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if ((wait_for_clock || flush) && asked)
+            thread = CreateThread(nullptr, 0, &DesktopCompositor::Run, this, 0, nullptr);
     }
 
     ~DesktopCompositor()
     {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            stop = true;
+        stop = true;
+        if (thread) {
+            SetEvent(asked);
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
         }
-        wake.notify_one();
-        if (thread.joinable())
-            thread.join();
+        if (asked)
+            CloseHandle(asked);
         if (dcomp)
             FreeLibrary(dcomp);
         if (dwmapi)
             FreeLibrary(dwmapi);
     }
 
-    bool Usable() const { return wait_for_clock || flush; }
-
-    void Ask()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            asked = true;
-        }
-        wake.notify_one();
-    }
+    bool Usable() const { return thread != nullptr; }
+    void Ask() { SetEvent(asked); }
 
 private:
     using WaitForClock = DWORD(WINAPI *)(UINT, const HANDLE *, DWORD);
@@ -153,37 +151,34 @@ private:
         return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
     }
 
-    void Run()
+    static DWORD WINAPI Run(void *self)
     {
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return asked || stop; });
-                if (stop)
-                    return;
-                asked = false;
-            }
+        static_cast<DesktopCompositor *>(self)->Loop();
+        return 0;
+    }
+
+    void Loop()
+    {
+        while (WaitForSingleObject(asked, INFINITE) == WAIT_OBJECT_0 && !stop) {
             // With the display off or composition stopped both return at once:
             // then wait a refresh period, as the timer would.
             const bool waited = (wait_for_clock && wait_for_clock(0, nullptr, 100) == 0)
                              || (flush && SUCCEEDED(flush()));
             if (!waited)
-                std::this_thread::sleep_for(fallback);
+                Sleep(fallback_ms);
             QMetaObject::invokeMethod(owner, [clock = owner] { clock->Frame(); }, Qt::QueuedConnection);
         }
     }
 
     FrameClock *owner;
-    std::chrono::nanoseconds fallback;
+    DWORD fallback_ms;
     HMODULE dcomp = nullptr;
     HMODULE dwmapi = nullptr;
     WaitForClock wait_for_clock = nullptr;
     Flush flush = nullptr;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool asked = false;
-    bool stop = false;
-    std::thread thread;
+    HANDLE asked = nullptr;
+    HANDLE thread = nullptr;
+    std::atomic<bool> stop{false};
 };
 #else
 class FrameClock::DesktopCompositor {};
