@@ -238,10 +238,8 @@ void FrameClock::Choose()
     if (qEnvironmentVariable("VIDEO_TICKER_FRAME_CLOCK") == QLatin1String("timer"))
         return;
     const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    if (platform.startsWith(QLatin1String("wayland")))
         source = Source::Compositor;
-        window->windowHandle()->installEventFilter(this);
-    }
 #if defined(TICKER_HAVE_XCB_PRESENT)
     if (platform == QLatin1String("xcb") && (x_present = XPresent::Open(this)))
         source = Source::XPresent;
@@ -269,8 +267,14 @@ void FrameClock::Next(bool painted)
         // for and Qt would answer at once, again and again: the timer keeps
         // time meanwhile.
         if (painted && window->windowHandle()->isExposed()) {
+            // The window's own QWindow, which Qt makes anew should the
+            // window ever be recreated.
+            if (watched != window->windowHandle()) {
+                watched = window->windowHandle();
+                watched->installEventFilter(this);
+            }
             update_asked = true;
-            window->windowHandle()->requestUpdate();
+            watched->requestUpdate();
             return;
         }
         break;
@@ -304,12 +308,12 @@ void FrameClock::Frame()
     on_frame(beat.Frame(Clock::now()));
 }
 
-bool FrameClock::eventFilter(QObject *watched, QEvent *event)
+bool FrameClock::eventFilter(QObject *object, QEvent *event)
 {
     // Only the update asked for here: the widgets ask for their own.
-    if (event->type() == QEvent::UpdateRequest && watched == window->windowHandle() && update_asked) {
+    if (event->type() == QEvent::UpdateRequest && object == watched && update_asked) {
         update_asked = false;
         Frame();
     }
-    return QObject::eventFilter(watched, event);
+    return QObject::eventFilter(object, event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -39,10 +41,11 @@ private:
 
     void Choose();
     void Frame();
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
     std::chrono::nanoseconds RefreshPeriod() const;
 
     QWidget *window;
+    QPointer<QWindow> watched;  // whose update requests are the frames
     std::function<void(Clock::time_point)> on_frame;
     Source source = Source::Timer;
     bool chosen = false;
