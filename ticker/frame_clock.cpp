@@ -25,8 +25,9 @@
 
 #if defined(TICKER_HAVE_XCB_PRESENT)
 // Present's NotifyMSC: the X server says when the window's screen has shown
-// the next frame, the one clock X offers without OpenGL. Under XWayland it
-// follows the compositor's frames for the window.
+// the next frame, the one clock X offers without OpenGL. XWayland with a GPU
+// (glamor) follows the compositor's frames for the window; without one it
+// counts on a 60 Hz timer of its own.
 class FrameClock::XPresent : public QAbstractNativeEventFilter {
 public:
     static std::unique_ptr<XPresent> Open(FrameClock *owner)
@@ -203,21 +204,6 @@ FrameClock::FrameClock(QWidget *ticker, std::function<void(Clock::time_point)> f
 }
 
 FrameClock::~FrameClock() = default;
-
-const char *FrameClock::Name(Source kind)
-{
-    switch (kind) {
-    case Source::Compositor:
-        return "compositor frame callbacks";
-    case Source::XPresent:
-        return "X Present";
-    case Source::DesktopCompositor:
-        return "desktop compositor clock";
-    case Source::Timer:
-        break;
-    }
-    return "refresh-rate timer";
-}
 
 std::chrono::nanoseconds FrameClock::RefreshPeriod() const
 {

@@ -33,7 +33,6 @@ public:
     void Next(bool painted = true);
     // Where the beat comes from; the timer until the window is on screen.
     Source Kind() const { return source; }
-    static const char *Name(Source source);
 
 private:
     class XPresent;

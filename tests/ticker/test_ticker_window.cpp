@@ -1,6 +1,9 @@
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include "folder_helpers.h"
 
 #include "ticker/text_strip.h"
 #include "ticker/ticker_window.h"
@@ -100,6 +103,43 @@ TEST(TickerWindow, AFrameLateByMoreThanTheStripShowsTheTextWhereItMustBe)
     EXPECT_EQ(cw.Item().Text(), long_text);
     EXPECT_DOUBLE_EQ(cw.Item().Anchor().x(), entered - 2000);
     EXPECT_GT(cw.canvas->TextSize().width(), 2000 - 400);
+}
+
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(TickerWindow, PaintsOnlyWhatMovesAndNothingWhenNothingDoes)
+{
+    // Headless there is no display clock: the refresh-rate timer paces it.
+    QWidget owner;
+    TickerWindow cw(&owner, QRect(0, 0, 400, 40), false, 2);
+    PaintCounter counter;
+    cw.canvas->installEventFilter(&counter);
+    cw.show();
+    cw.BackgroundTask();
+    const qreal start = cw.Item().Anchor().x();
+    ASSERT_TRUE(SpinUntil([&] { return cw.Item().Anchor().x() < start - 20; }));
+    EXPECT_EQ(cw.Frames().Kind(), FrameClock::Source::Timer);
+    EXPECT_GT(counter.paints, 1);
+
+    // A ticker that does not move (no step at all) goes on counting frames
+    // but paints nothing once it is on screen.
+    TickerWindow still(&owner, QRect(0, 100, 400, 40), false, 0);
+    still.show();
+    still.BackgroundTask();
+    SpinUntil([] { return false; }, 100);
+    PaintCounter none;
+    still.canvas->installEventFilter(&none);
+    SpinUntil([] { return false; }, 300);
+    EXPECT_EQ(none.paints, 0);
+    EXPECT_EQ(still.Item().Anchor(), QPointF(400, 20));
 }
 
 TEST(TickerWindow, DrawsTheTextAtItsFractionalPlace)
