@@ -40,17 +40,15 @@ FrameBeat::Clock::duration FrameBeat::Period() const
 FrameBeat::Clock::time_point FrameBeat::Frame(Clock::time_point woke)
 {
     const double gap = double(std::chrono::nanoseconds(woke - beat).count());
-    // Wake-ups come late, hardly ever early: one up to three quarters of a
-    // period late is still for the next frame, not the one after.
-    const double frames = std::floor(gap / period + 0.25);
-    if (!started || std::abs(frames) > longest_gap) {
+    // Each wake-up is for a frame of its own. They come late, hardly ever
+    // early: one up to three quarters of a period late is still for the next
+    // frame, not the one after, and an early one is the next frame too.
+    const double frames = std::max(1.0, std::floor(gap / period + 0.25));
+    if (!started || frames > longest_gap || gap < -longest_gap * period) {
         started = true;
         beat = woke;
         return beat;
     }
-    // Woken twice for one frame: the same frame, never a step back.
-    if (frames < 1)
-        return beat;
     const double error = gap - frames * period;
     period = std::clamp(period + period_gain * error / frames, 0.5 * nominal, 2 * nominal);
     beat += std::chrono::nanoseconds(qint64(std::llround(frames * period + phase_gain * error)));

@@ -39,9 +39,10 @@ public:
 
     explicit FrameBeat(Clock::duration nominal_period);
 
-    // The time of the frame that woke the program at `woke`: on the beat,
-    // as many periods on as the wake-up is; after a gap of many frames (a
-    // stall, a hidden window) the beat starts again from `woke`.
+    // The time of the frame that woke the program at `woke`, one call per
+    // frame: on the beat, one period on or as many more as were missed;
+    // after a gap of many frames (a stall, a hidden window) the beat starts
+    // again from `woke`.
     Clock::time_point Frame(Clock::time_point woke);
     Clock::duration Period() const;
 

@@ -163,9 +163,12 @@ TEST(FrameBeat, NeverStepsBackAndStartsAgainAfterAStall)
     FrameBeat beat(sixty_hz);
     Clock::time_point t = Clock::time_point{} + 1h;
     Clock::time_point at = beat.Frame(t);
-    // Woken twice for one frame: the same time again.
-    EXPECT_EQ(beat.Frame(t + 1ms), at);
-    at = beat.Frame(t += sixty_hz);
+    // Woken early: still the next frame, a period on less a tenth of how early.
+    const Clock::time_point early = beat.Frame(t + 10ms);
+    EXPECT_GT(early, at + 15ms);
+    EXPECT_LT(early, at + sixty_hz);
+    at = beat.Frame(t += 2 * sixty_hz);
+    EXPECT_GT(at, early);
     // A hidden window or a busy machine: two seconds later, from there.
     EXPECT_EQ(beat.Frame(t += 2s), t);
 }
