@@ -32,11 +32,6 @@ FrameBeat::FrameBeat(Clock::duration nominal_period)
 {
 }
 
-FrameBeat::Clock::duration FrameBeat::Period() const
-{
-    return std::chrono::nanoseconds(qint64(period));
-}
-
 FrameBeat::Clock::time_point FrameBeat::Frame(Clock::time_point woke)
 {
     const double gap = double(std::chrono::nanoseconds(woke - beat).count());

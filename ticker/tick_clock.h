@@ -44,7 +44,6 @@ public:
     // after a gap of many frames (a stall, a hidden window) the beat starts
     // again from `woke`.
     Clock::time_point Frame(Clock::time_point woke);
-    Clock::duration Period() const;
 
 private:
     double nominal;  // ns
