@@ -41,31 +41,36 @@ QString Message(qsizetype length, Script script = latin)
 constexpr qsizetype short_text = 100;
 constexpr qsizetype long_text = 70 * 1024;
 
-// A ticker whose item is scrolling through the middle of the given text.
+// A ticker whose item is scrolling through the middle of the given text, on
+// a clock of its own that moves 10 ms a frame (1 px at the slow speed).
 struct Scrolling {
     QWidget owner;
     TickerWindow cw;
+    Marquee::Clock::time_point now = Marquee::Clock::now();
+
+    void Frame() { cw.ShowFrame(now += std::chrono::milliseconds(10)); }
 
     Scrolling(QSize size, qsizetype length, Script script = latin)
         : cw(&owner, QRect(QPoint(0, 0), size), true, 1)
     {
         cw.SetPending(Message(length, script).split(EntryGap()));
-        cw.BackgroundTask();  // placed
+        Frame();  // placed
         while (cw.Item().Text() != cw.text_var())
-            cw.BackgroundTask();
+            Frame();
         // Halfway through, and with the view full of text for a fair comparison.
         const int middle = std::min(0, size.width() - cw.canvas->TextSize().width() / 2);
         while (cw.Item().Anchor().x() > middle)
-            cw.BackgroundTask();
+            Frame();
     }
 };
 
+// One frame's work short of the paint: the text moved on and laid out.
 void BM_Tick(benchmark::State &state)
 {
     // Only short passes: a full 70 KB pass is a million ticks.
     Scrolling s(QSize(400, 40), state.range(0));
     for (auto _ : state)
-        s.cw.BackgroundTask();
+        s.Frame();
 }
 BENCHMARK(BM_Tick)->Arg(short_text)->Arg(long_text);
 
@@ -76,10 +81,10 @@ void BM_Paint(benchmark::State &state)
     QImage image(s.cw.canvas->size() * s.cw.devicePixelRatioF(), QImage::Format_RGB32);
     // Step back and forth, so that a short text does not scroll out of view
     // during the measurement.
-    const QPoint anchor = s.cw.Item().Anchor();
+    const QPointF anchor = s.cw.Item().Anchor();
     int i = 0;
     for (auto _ : state) {
-        s.cw.canvas->SetAnchor(anchor - QPoint(++i % 2, 0));
+        s.cw.canvas->SetAnchor(anchor - QPointF(++i % 2, 0));
         s.cw.canvas->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -207,16 +212,16 @@ void BM_Speed(benchmark::State &state)
         cw.SetPending(Message(long_text).split(EntryGap()));
         cw.show();
         cw.BackgroundTask();
-        long long moved = 0;
-        int last_x = cw.Item().Anchor().x();
+        double moved = 0;
+        qreal last_x = cw.Item().Anchor().x();
         QTimer sample;
         QObject::connect(&sample, &QTimer::timeout, [&] {
-            const int x = cw.Item().Anchor().x();
+            const qreal x = cw.Item().Anchor().x();
             if (x <= last_x)
                 moved += last_x - x;
             last_x = x;
         });
-        // Sampling every millisecond sees every tick and skips the wrap jumps.
+        // Sampling every millisecond sees every frame and skips the wrap jumps.
         sample.setTimerType(Qt::PreciseTimer);
         sample.start(1);
         QElapsedTimer clock;
@@ -254,11 +259,11 @@ void BM_LongestTickGap(benchmark::State &state)
             clock.start();
             qint64 last_move = 0;
             qint64 longest = 0;
-            int last_x = gui.cw->Item().Anchor().x();
+            qreal last_x = gui.cw->Item().Anchor().x();
             QTimer sample;
             sample.setTimerType(Qt::PreciseTimer);
             QObject::connect(&sample, &QTimer::timeout, [&] {
-                const int x = gui.cw->Item().Anchor().x();
+                const qreal x = gui.cw->Item().Anchor().x();
                 if (x == last_x)
                     return;
                 const qint64 now = clock.nsecsElapsed();

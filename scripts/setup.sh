@@ -11,7 +11,7 @@ setup_for=${1:-check}
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libinih-dev libxcb1-dev
+  libinih-dev libxcb1-dev libxcb-present-dev
   fonts-liberation
 )
 # The tests and benchmarks, the desktops they run on, the package's checks

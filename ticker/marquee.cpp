@@ -1,5 +1,6 @@
 #include "ticker/marquee.h"
 
+#include <algorithm>
 #include <utility>
 
 Marquee::Marquee(int step, QString first_text)
@@ -7,22 +8,44 @@ Marquee::Marquee(int step, QString first_text)
 {
 }
 
-TextBox Marquee::Box(QSize text_size) const
+TextBox Marquee::BoxAt(QPointF at, QSize text_size)
 {
-    const int top = anchor.y() - text_size.height() / 2;
-    return {anchor.x(), top, anchor.x() + text_size.width(), top + text_size.height()};
+    const int top = int(at.y()) - text_size.height() / 2;
+    return {at.x(), top, at.x() + text_size.width(), top + text_size.height()};
 }
 
-Marquee::Step Marquee::Tick(const TextBox &box, QSize canvas)
+QPointF Marquee::AnchorAt(Clock::time_point now) const
 {
+    if (!placed)
+        return anchor;
+    // Nanoseconds as a double stay exact for months; the start moves at
+    // every wrap anyway.
+    const double elapsed = std::chrono::duration<double>(now - since).count();
+    return {start_x - Speed() * std::max(elapsed, 0.0), anchor.y()};
+}
+
+Marquee::Step Marquee::Frame(QSize text_size, QSize canvas, Clock::time_point now)
+{
+    const QPointF to = AnchorAt(now);
+    const TextBox box = BoxAt(to, text_size);
     const bool passed_out = box.x2 < 0;
     if (passed_out || box.y1 < 0) {
-        anchor = {canvas.width(), canvas.height() / 2};
+        anchor = QPointF(canvas.width(), canvas.height() / 2);
+        since = now;
+        start_x = anchor.x();
+        placed = true;
         if (!passed_out)
             return Step::Placed;
+        // The way the old text went past the edge the new one has come in, so
+        // a wrap loses no time; after a stall of more than a strip it starts
+        // at the edge.
+        if (-box.x2 <= canvas.width()) {
+            anchor.rx() += box.x2;
+            start_x = anchor.x();
+        }
         text = text_var;
         return Step::Wrapped;
     }
-    anchor.rx() -= scroll_step;
+    anchor = to;
     return Step::Moved;
 }

@@ -1,40 +1,61 @@
 #pragma once
 
-#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
+#include <chrono>
 
-// Bounding box of the marquee text in canvas pixels, right and bottom exclusive.
+// Bounding box of the marquee text in canvas pixels, right and bottom
+// exclusive. Left and right are fractional: the text moves in sub-pixel steps.
 struct TextBox {
-    int x1, y1, x2, y2;
+    qreal x1;
+    int y1;
+    qreal x2;
+    int y2;
 };
 
 // The scrolling text as a state machine over its measured box: the view
 // measures, the marquee decides. Its anchor is the middle of the text's left
-// edge.
+// edge. Where the text is follows from the time alone, scroll_step pixels per
+// 10 ms since it was placed, so a late frame shows the text where it must be
+// by then and the speed never depends on how often the view asks.
 class Marquee {
 public:
+    using Clock = std::chrono::steady_clock;
     enum class Step { Placed, Moved, Wrapped };
 
     Marquee(int step, QString first_text);
 
-    // Box of the text at the current anchor, for a text of the given size.
-    TextBox Box(QSize text_size) const;
+    // Box of a text of the given size at an anchor.
+    static TextBox BoxAt(QPointF anchor, QSize text_size);
+    TextBox Box(QSize text_size) const { return BoxAt(anchor, text_size); }
 
-    // One tick: a text that has passed out at the left wraps to the right edge
-    // and takes the pending text; one whose top is above the canvas (not yet
-    // placed on a canvas of its real size) is placed there, text unchanged;
-    // anything else moves scroll_step pixels left.
-    Step Tick(const TextBox &box, QSize canvas);
+    // Where the anchor is at `now`, before Frame decides about a wrap: the
+    // view lays the text out that far.
+    QPointF AnchorAt(Clock::time_point now) const;
+
+    // One frame at `now`, for a text of the given size: a text that has
+    // passed out at the left wraps to the right edge and takes the pending
+    // text, going on from there as if it had entered at the very moment the
+    // old one left; one whose top is above the canvas (not yet placed on a
+    // canvas of its real size) is placed there, text unchanged; anything else
+    // moves to where the time puts it.
+    Step Frame(QSize text_size, QSize canvas, Clock::time_point now);
 
     void SetPending(const QString &pending) { text_var = pending; }
     const QString &Pending() const { return text_var; }
     const QString &Text() const { return text; }
-    QPoint Anchor() const { return anchor; }
+    QPointF Anchor() const { return anchor; }
+    // Pixels per second: scroll_step per 10 ms.
+    qreal Speed() const { return scroll_step * 100.0; }
 
 private:
     int scroll_step;
-    QPoint anchor{0, -2000};
+    bool placed = false;
+    QPointF anchor{0, -2000};
+    // The anchor's x at `since`; the text has moved at Speed() from there.
+    qreal start_x = 0;
+    Clock::time_point since{};
     QString text;
     QString text_var;
 };

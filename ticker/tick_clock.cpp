@@ -1,6 +1,8 @@
 #include "ticker/tick_clock.h"
 
+#include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 
 TickClock::Duration TickClock::NextDelay(Clock::time_point now)
 {
@@ -12,5 +14,38 @@ TickClock::Duration TickClock::NextDelay(Clock::time_point now)
     }
     deadline += period;
     const auto left = std::chrono::ceil<Duration>(deadline - now);
-    return std::clamp(left, Duration::zero(), period);
+    return std::clamp(left, Duration::zero(), std::chrono::ceil<Duration>(period));
+}
+
+namespace {
+// Loop gains: how much of each wake-up's lateness moves the beat, and how
+// much its period. Together they damp the loop just short of overshoot and
+// leave about a fifth of the scheduling jitter in the beat.
+constexpr double phase_gain = 0.1;
+constexpr double period_gain = 0.005;
+// Beyond this many frames since the last, the beat starts again.
+constexpr double longest_gap = 30;
+}  // namespace
+
+FrameBeat::FrameBeat(Clock::duration nominal_period)
+    : nominal(double(std::chrono::nanoseconds(nominal_period).count())), period(nominal)
+{
+}
+
+FrameBeat::Clock::time_point FrameBeat::Frame(Clock::time_point woke)
+{
+    const double gap = double(std::chrono::nanoseconds(woke - beat).count());
+    // Each wake-up is for a frame of its own. They come late, hardly ever
+    // early: one up to three quarters of a period late is still for the next
+    // frame, not the one after, and an early one is the next frame too.
+    const double frames = std::max(1.0, std::floor(gap / period + 0.25));
+    if (!started || frames > longest_gap || gap < -longest_gap * period) {
+        started = true;
+        beat = woke;
+        return beat;
+    }
+    const double error = gap - frames * period;
+    period = std::clamp(period + period_gain * error / frames, 0.5 * nominal, 2 * nominal);
+    beat += std::chrono::nanoseconds(qint64(std::llround(frames * period + phase_gain * error)));
+    return beat;
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,6 +33,7 @@ void TickerCanvas::SetText(const QStringList &entries)
     length = entries.empty() ? 0 : (entries.size() - 1) * EntryGap().size();
     for (const QString &entry : entries)
         length += entry.size();
+    dirty = rect();
     update();
 }
 
@@ -44,35 +46,46 @@ int TickerCanvas::TextWidth() const
     return int(std::clamp<qreal>(std::ceil(pitch * qreal(length)), laid_out, std::numeric_limits<int>::max()));
 }
 
-void TickerCanvas::LayOutView()
+void TickerCanvas::LayOutFor(qreal x)
 {
-    strip->LayOutTo(width() - anchor.x());
+    strip->LayOutTo(width() - x);
 }
 
-QRect TickerCanvas::TextRect() const
+QRectF TickerCanvas::TextRect() const
 {
     const QSize size = strip->Size();
-    return {QPoint(anchor.x(), anchor.y() - size.height() / 2), size};
+    return {QPointF(anchor.x(), int(anchor.y()) - size.height() / 2), QSizeF(size)};
 }
 
-void TickerCanvas::SetAnchor(QPoint to)
+void TickerCanvas::SetAnchor(QPointF to)
 {
     if (to == anchor)
         return;
-    const QRect before = TextRect();
+    const QRectF before = TextRect();
     anchor = to;
-    LayOutView();
+    LayOutFor(anchor.x());
     // Slack either side covers glyphs that overhang their advance.
-    update((before | TextRect()).adjusted(-2, 0, 2, 0) & rect());
+    const QRect changed = (before | TextRect()).toAlignedRect().adjusted(-2, 0, 2, 0) & rect();
+    dirty += changed;
+    update(changed);
+}
+
+bool TickerCanvas::PaintNow()
+{
+    if (dirty.isEmpty())
+        return false;
+    repaint(dirty);
+    return true;
 }
 
 void TickerCanvas::paintEvent(QPaintEvent *event)
 {
+    dirty -= event->region();
     QPainter painter(this);
     painter.fillRect(event->rect(), canvas_background);
     painter.setPen(text_colour);
-    LayOutView();
-    const QRect text = TextRect();
+    LayOutFor(anchor.x());
+    const QRectF text = TextRect();
     strip->Draw(painter, text.left(), text.top(), width());
 }
 
@@ -82,17 +95,14 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
       pixels_per_second(100 * scroll_step),
       marquee(scroll_step, CreditBanner()),
-      pending_entries{marquee.Pending()}
+      pending_entries{marquee.Pending()},
+      frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     ShowText({marquee.Text()});
     resize(geometry.size());
     move(geometry.topLeft());
-
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &TickerWindow::BackgroundTask);
 }
 
 void TickerWindow::SetPending(const QStringList &entries)
@@ -101,16 +111,23 @@ void TickerWindow::SetPending(const QStringList &entries)
     pending_entries = entries;
 }
 
-void TickerWindow::BackgroundTask()
+void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
 {
-    const TextBox box = marquee.Box(canvas->TextSize());
-    if (marquee.Tick(box, canvas->size()) == Marquee::Step::Wrapped) {
+    // Laid out as far as the text will be by then, so that a long jump after
+    // a stall never takes a text for gone that is still on the strip.
+    canvas->LayOutFor(marquee.AnchorAt(now).x());
+    if (marquee.Frame(canvas->TextSize(), canvas->size(), now) == Marquee::Step::Wrapped) {
         ShowText(pending_entries);
         if (on_wrap)
             on_wrap();
     }
     canvas->SetAnchor(marquee.Anchor());
-    timer.start(clock.NextDelay(TickClock::Clock::now()));
+}
+
+void TickerWindow::Frame(Marquee::Clock::time_point at)
+{
+    ShowFrame(at);
+    frames.Next(canvas->PaintNow());
 }
 
 void TickerWindow::ShowText(const QStringList &entries)
@@ -124,7 +141,8 @@ std::chrono::milliseconds TickerWindow::TimeToPending() const
 {
     const TextBox box = marquee.Box(QSize(canvas->TextWidth(), canvas->TextSize().height()));
     // Not yet placed: the whole text has the whole strip still to cross.
-    const qint64 to_go = box.y1 < 0 ? qint64(canvas->width()) + (box.x2 - box.x1) + 1 : qint64(box.x2) + 1;
+    const qint64 to_go = box.y1 < 0 ? qint64(canvas->width()) + qint64(box.x2 - box.x1) + 1
+                                    : qint64(std::ceil(box.x2)) + 1;
     return TimeToWrap(to_go, pixels_per_second);
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QTimer>
+#include <QRegion>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
 
+#include "ticker/frame_clock.h"
 #include "ticker/marquee.h"
 #include "ticker/text_strip.h"
-#include "ticker/tick_clock.h"
 
 // The ticker's drawing surface: black, with the marquee text in white.
 class TickerCanvas : public QWidget {
@@ -17,8 +17,16 @@ public:
 
     // The entries of the text, shown in their order five blanks apart.
     void SetText(const QStringList &entries);
-    // Moves the text's anchor (middle of its left edge) and repaints what changed.
-    void SetAnchor(QPoint anchor);
+    // Moves the text's anchor (middle of its left edge), which may fall
+    // between pixels, and marks what changed for repainting.
+    void SetAnchor(QPointF anchor);
+    // Paints what has changed at once, rather than when the event loop gets
+    // to it: the frame is then on its way before the next one is asked for.
+    // Returns whether there was anything to paint.
+    bool PaintNow();
+    // Lays the text out at least as far as the canvas shows it with its
+    // anchor at `x`.
+    void LayOutFor(qreal x);
     // The text's size as far as it is laid out: at least up to the canvas's
     // right edge, so a text is never taken to have passed out before it has.
     QSize TextSize() const { return strip->Size(); }
@@ -30,17 +38,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRect TextRect() const;
-    void LayOutView();
+    QRectF TextRect() const;
 
     QFont font;
     std::unique_ptr<TextStrip> strip;
     qsizetype length = 0;
-    QPoint anchor{0, -2000};
+    QPointF anchor{0, -2000};
+    QRegion dirty;
 };
 
 // The always-on-top strip the audience sees, `cw`. It owns its canvas and the
-// marquee and ticks itself once started.
+// marquee and, once started, shows one frame for each the display shows.
 class TickerWindow : public QWidget {
 public:
     // Without a frame the window is a bare rectangle that the window manager
@@ -58,8 +66,12 @@ public:
     const int font_size;
     TickerCanvas *const canvas;
 
-    // One tick; arms the next.
-    void BackgroundTask();
+    // One frame: the text where the time puts it now, painted; asks for the
+    // next frame.
+    void BackgroundTask() { Frame(Marquee::Clock::now()); }
+    // The text where it must be at `now`, marked for painting.
+    void ShowFrame(Marquee::Clock::time_point now);
+    const FrameClock &Frames() const { return frames; }
     // How long until the pending text comes in, when the text now on the
     // ticker has passed out at the left.
     std::chrono::milliseconds TimeToPending() const;
@@ -79,13 +91,13 @@ private:
     bool CloseTicker() { return false; }
     // The marquee's text on the canvas, and as the window's accessible description.
     void ShowText(const QStringList &entries);
+    void Frame(Marquee::Clock::time_point at);
 
     const int pixels_per_second;
     std::function<void()> on_wrap;
     Marquee marquee;
     QStringList pending_entries;
-    TickClock clock{std::chrono::milliseconds(10)};
-    QTimer timer;
+    FrameClock frames;
 };
 
 // Six points per whole 10 px of ticker height: a 40 px and a 45 px

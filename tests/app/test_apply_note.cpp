@@ -19,6 +19,7 @@ protected:
         gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{});
         gui->root->activateWindow();
         gui->te->setFocus();
+        now = Marquee::Clock::now();
     }
     void TearDown() override
     {
@@ -34,18 +35,21 @@ protected:
         EXPECT_TRUE(said.hasMatch()) << gui->apply_note->text().toStdString();
         return said.captured(1).toInt() * 60 + said.captured(2).toInt();
     }
-    // Ticks until the ticker shows `text`; how long that takes at 10 ms a tick.
+    // Frames 10 ms apart on a clock of the test's own.
+    void Frame() { gui->cw->ShowFrame(now += std::chrono::milliseconds(10)); }
+    // Frames until the ticker shows `text`; how long that takes.
     double SecondsUntilShown(const QString &text)
     {
         int ticks = 0;
         while (gui->cw->Item().Text() != text && ticks < 10'000'000) {
-            gui->cw->BackgroundTask();
+            Frame();
             ++ticks;
         }
         return ticks / 100.0;
     }
 
     std::unique_ptr<ZozedizUdediz> gui;
+    Marquee::Clock::time_point now;
 };
 
 TEST_F(ApplyNoteTest, SaysWhenTheTextShowsWithoutTakingTheFocusAndGoesOnceItDoes)
@@ -76,7 +80,7 @@ TEST_F(ApplyNoteTest, AListLongerThanTheLaidOutPartIsEstimatedClosely)
     gui->apply_button->click();
     SecondsUntilShown(StringClean(list + u'\n'));
     for (int i = 0; i < 300; ++i)
-        gui->cw->BackgroundTask();
+        Frame();
 
     gui->te->setPlainText(QStringLiteral("After the list"));
     gui->Apply();

@@ -1,6 +1,9 @@
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include "folder_helpers.h"
 
 #include "ticker/text_strip.h"
 #include "ticker/ticker_window.h"
@@ -62,20 +65,110 @@ TEST(TextStrip, DrawsMarkupAsPlainText)
 
 TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
 {
+    using namespace std::chrono_literals;
     QWidget owner;
     TickerWindow cw(&owner, QRect(10, 10, 400, 40), true, 2);
     cw.SetPending("next");
     EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "the banner";
-    cw.BackgroundTask();
-    EXPECT_EQ(cw.Item().Anchor(), QPoint(400, 20));
-    cw.BackgroundTask();
-    EXPECT_EQ(cw.Item().Anchor(), QPoint(398, 20));
+    auto now = Marquee::Clock::now();
+    cw.ShowFrame(now);
+    EXPECT_EQ(cw.Item().Anchor(), QPointF(400, 20));
+    cw.ShowFrame(now += 10ms);
+    EXPECT_EQ(cw.Item().Anchor(), QPointF(398, 20));
     while (cw.Item().Text() != "next")
-        cw.BackgroundTask();
-    EXPECT_EQ(cw.Item().Anchor(), QPoint(400, 20));
+        cw.ShowFrame(now += 10ms);
+    // It came in as far as the banner went past the edge in that frame.
+    EXPECT_GT(cw.Item().Anchor().x(), 398);
+    EXPECT_LE(cw.Item().Anchor().x(), 400);
     EXPECT_EQ(cw.canvas->TextSize().width(), QFontMetrics(TickerFont(24)).horizontalAdvance("next"));
     // For screen readers: the whole text now on the ticker.
     EXPECT_EQ(cw.accessibleDescription(), "next");
+}
+
+TEST(TickerWindow, AFrameLateByMoreThanTheStripShowsTheTextWhereItMustBe)
+{
+    using namespace std::chrono_literals;
+    QWidget owner;
+    TickerWindow cw(&owner, QRect(0, 0, 400, 40), true, 2);
+    const QString long_text(200, u'W');
+    cw.SetPending(long_text);
+    auto now = Marquee::Clock::now();
+    cw.ShowFrame(now);
+    while (cw.Item().Text() != long_text)
+        cw.ShowFrame(now += 16ms);
+    const qreal entered = cw.Item().Anchor().x();
+    // Ten seconds without a frame: 2000 px on, far beyond what the strip had
+    // laid out, and the text (some 3800 px) is still there.
+    cw.ShowFrame(now += 10s);
+    EXPECT_EQ(cw.Item().Text(), long_text);
+    EXPECT_DOUBLE_EQ(cw.Item().Anchor().x(), entered - 2000);
+    EXPECT_GT(cw.canvas->TextSize().width(), 2000 - 400);
+}
+
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(TickerWindow, PaintsOnlyWhatMovesAndNothingWhenNothingDoes)
+{
+    // Headless there is no display clock: the refresh-rate timer paces it.
+    QWidget owner;
+    TickerWindow cw(&owner, QRect(0, 0, 400, 40), false, 2);
+    PaintCounter counter;
+    cw.canvas->installEventFilter(&counter);
+    cw.show();
+    cw.BackgroundTask();
+    const qreal start = cw.Item().Anchor().x();
+    ASSERT_TRUE(SpinUntil([&] { return cw.Item().Anchor().x() < start - 20; }));
+    EXPECT_EQ(cw.Frames().Kind(), FrameClock::Source::Timer);
+    EXPECT_GT(counter.paints, 1);
+
+    // A ticker that does not move (no step at all) goes on counting frames
+    // but paints nothing once it is on screen.
+    TickerWindow still(&owner, QRect(0, 100, 400, 40), false, 0);
+    still.show();
+    still.BackgroundTask();
+    SpinUntil([] { return false; }, 100);
+    PaintCounter none;
+    still.canvas->installEventFilter(&none);
+    SpinUntil([] { return false; }, 300);
+    EXPECT_EQ(none.paints, 0);
+    EXPECT_EQ(still.Item().Anchor(), QPointF(400, 20));
+}
+
+TEST(TickerWindow, DrawsTheTextAtItsFractionalPlace)
+{
+    // A quarter pixel to the left moves the ink: the text is not rounded to
+    // whole pixels.
+    const QFont font = TickerFont(24);
+    const TextStrip strip(font, QStringLiteral("Karaoke"));
+    const QSize size(200, 40);
+    QImage whole(size, QImage::Format_RGB32), shifted(size, QImage::Format_RGB32);
+    for (auto [image, left] : {std::pair{&whole, 10.0}, std::pair{&shifted, 9.75}}) {
+        image->fill(Qt::black);
+        QPainter painter(image);
+        painter.setPen(Qt::white);
+        strip.Draw(painter, left, 0, size.width());
+    }
+    EXPECT_NE(whole, shifted);
+    // The weighted column of the light pixels moves by about a quarter pixel.
+    const auto centre = [](const QImage &image) {
+        double sum = 0, weight = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int g = qGray(image.pixel(x, y));
+                sum += g * x;
+                weight += g;
+            }
+        return sum / weight;
+    };
+    EXPECT_NEAR(centre(whole) - centre(shifted), 0.25, 0.1);
 }
 
 TEST(TickerWindow, KeepsItsCanvasWhenTheFramedWindowIsResized)

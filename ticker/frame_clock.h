@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "ticker/tick_clock.h"
+
+class QWidget;
+
+// Calls back once for each frame the display shows, so that the ticker paints
+// exactly once per frame, at the display's own beat. The beat comes from
+// whatever the platform offers: the compositor's frame callbacks (Wayland),
+// the Present extension's frame counter (X11, XWayland included), the
+// desktop compositor's clock (Windows), or else a timer at the screen's
+// refresh rate. Nothing is called unless a frame was asked for, so a ticker
+// with nothing to move paints nothing.
+class FrameClock : public QObject {
+public:
+    using Clock = TickClock::Clock;
+    enum class Source { Compositor, XPresent, DesktopCompositor, Timer };
+
+    // `on_frame` gets the time the frame stands for: on the display's beat.
+    FrameClock(QWidget *window, std::function<void(Clock::time_point)> on_frame);
+    ~FrameClock() override;
+
+    // Asks for one call at the display's next frame, telling whether this
+    // one painted anything. Called again before that call, it still calls once.
+    void Next(bool painted = true);
+    // Where the beat comes from; the timer until the window is on screen.
+    Source Kind() const { return source; }
+
+private:
+    class XPresent;
+    class DesktopCompositor;
+
+    void Choose();
+    void Frame();
+    bool eventFilter(QObject *object, QEvent *event) override;
+    std::chrono::nanoseconds RefreshPeriod() const;
+
+    QWidget *window;
+    QPointer<QWindow> watched;  // whose update requests are the frames
+    std::function<void(Clock::time_point)> on_frame;
+    Source source = Source::Timer;
+    bool chosen = false;
+    bool waiting = false;
+    bool update_asked = false;
+    QTimer timer;     // the beat where there is no other
+    QTimer watchdog;  // a frame that never came (window hidden, events lost)
+    QTimer ask_later;
+    TickClock pace{std::chrono::milliseconds(16)};
+    FrameBeat beat{std::chrono::milliseconds(16)};
+    std::unique_ptr<XPresent> x_present;
+    std::unique_ptr<DesktopCompositor> desktop_compositor;
+};
