@@ -231,11 +231,14 @@ void FrameClock::Choose()
         source = Source::XPresent;
 #endif
 #if defined(Q_OS_WIN)
-    desktop_compositor = std::make_unique<DesktopCompositor>(this, RefreshPeriod());
-    if (desktop_compositor->Usable())
-        source = Source::DesktopCompositor;
-    else
-        desktop_compositor.reset();
+    // The compositor's clock paces only what it composes: not offscreen.
+    if (platform == QLatin1String("windows")) {
+        desktop_compositor = std::make_unique<DesktopCompositor>(this, RefreshPeriod());
+        if (desktop_compositor->Usable())
+            source = Source::DesktopCompositor;
+        else
+            desktop_compositor.reset();
+    }
 #endif
 }
 

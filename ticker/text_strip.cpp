@@ -633,6 +633,10 @@ QFont TickerFont(int point_size)
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setBold(true);
+    // Glyphs placed between pixels, so that the scroll moves the ink evenly:
+    // full hinting snaps them to whole pixels (and on Windows keeps the font
+    // off the engine that can place them).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     if (point_size > 0)
         font.setPointSize(point_size);
     return font;
