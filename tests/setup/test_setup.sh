@@ -11,7 +11,12 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-listed() { printf '%s\n' "${@:2}" | grep -qx "$1"; }
+# No pipe into grep -q: under pipefail its early exit fails the printf.
+listed() {
+  local p
+  for p in "${@:2}"; do [ "$p" = "$1" ] && return 0; done
+  return 1
+}
 
 # 1. ./run installs what building and running needs and none of the tests'
 #    tools; ./check installs those too.
