@@ -69,6 +69,29 @@ class Desktop:
     """An Xvfb server of its own with a window manager (openbox unless told)."""
 
     def __init__(self, width=1600, height=1000, wm=None, noreset=False):
+        # The user's runtime folder, where the programs keep their lock.
+        self.runtime = tempfile.mkdtemp(prefix="ticker-xdg-")
+        self.wm_name = wm or os.environ.get("TICKER_WM", "openbox")
+        # An X server that another one, ending just then on the same number,
+        # left without its socket cannot be reached: start another. Start-up
+        # of the test's own desktop, not a behaviour, so a busy machine is
+        # given time too.
+        for _ in range(3):
+            self._start_server(width, height, noreset)
+            self.wm = subprocess.Popen(WINDOW_MANAGERS[self.wm_name], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+                         or self.wm.poll() is not None, timeout=60, what="the window manager")
+            except AssertionError:
+                self._stop_server()
+                raise
+            if self.wm.poll() is None:
+                return
+            self._stop_server()
+        raise AssertionError("no X server that a window manager could reach")
+
+    def _start_server(self, width, height, noreset):
         read_end, write_end = os.pipe()
         # -noreset keeps RandR monitors when the last client goes.
         self.xvfb = subprocess.Popen(
@@ -83,18 +106,9 @@ class Desktop:
                 raise RuntimeError("Xvfb did not start")
             number += chunk
         os.close(read_end)
-        # The user's runtime folder, where the programs keep their lock.
-        self.runtime = tempfile.mkdtemp(prefix="ticker-xdg-")
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
                         XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("QT_SCALE_FACTOR", None)
-        self.wm_name = wm or os.environ.get("TICKER_WM", "openbox")
-        self.wm = subprocess.Popen(WINDOW_MANAGERS[self.wm_name], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Start-up of the test's own desktop, not a behaviour: a machine
-        # busy with every suite at once may take long.
-        wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                 timeout=60, what="the window manager")
 
     def x(self, *command):
         command = [str(part) for part in command]  # window ids are ints
@@ -102,13 +116,16 @@ class Desktop:
         return result.stdout
 
     def stop(self):
+        self._stop_server()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def _stop_server(self):
         for process in (self.wm, self.xvfb):
             process.terminate()
             try:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
-        shutil.rmtree(self.runtime, ignore_errors=True)
 
     # Windows ------------------------------------------------------------
 
