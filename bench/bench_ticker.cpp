@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one tick and one paint for a short and a very long message, and the
 // speed the ticker really reaches with its timer. Run with an X display for
 // the speed on a desktop; offscreen otherwise.

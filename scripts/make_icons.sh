@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders data/video-ticker.svg as the PNG sizes that data/icons/ holds: the
 # menu's and the window's icons where no SVG renderer is at hand. Run after
 # changing the SVG; needs rsvg-convert (librsvg2-bin).

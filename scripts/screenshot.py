@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes docs/screenshot.png: both windows of the real program on an Xvfb
 server of its own with openbox, a sample list of singers on the ticker.
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./run with "run" and by ./check with "check": installs what is
 # missing from Debian, configures, builds. ./run gets only what building and
 # running the programs needs, ./check the tests' tools too.
@@ -26,6 +28,8 @@ test_packages=(
 )
 # Tests only: the program through AT-SPI, as a screen reader sees it.
 test_packages+=(python3-pyatspi at-spi2-core)
+# Tests only: every file says its copyright and licence.
+test_packages+=(reuse)
 
 # How long to wait for another apt or dpkg to let go of its lock.
 lock_wait=300

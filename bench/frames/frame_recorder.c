@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frame_recorder: records every frame a wlroots compositor shows in a region
 // of its first output, for the frames benchmark. Each capture is asked for as
 // soon as the last one is in, so the compositor renders every refresh; for

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How evenly the ticker's text moves, frame by frame, as a compositor shows it.
 
 usage: frames.py BUILD_DIR [--seconds 15] [--programs lentavo prestavo]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./check windows: the cross build, its ZIP, and every Windows test under
 # wine. Ends with one "N passed, N failed" line.
 source "$(dirname "$0")/setup.sh"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows/setup.sh: the Windows libraries the build links
 # against, each cross-built once into the cache. A build's folder is named by
 # its version and a hash of how it is built; the ".complete" stamp is written

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """make_ico.py OUT.ico PNG...: a Windows icon holding the PNGs as they are
 (each image stored as PNG, which Windows reads since Vista)."""
 import struct

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix threads,
 # which Qt and std::thread need).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by `./check windows`: installs the cross toolchain and wine, builds
 # the Windows libraries once into the cache, then cross-builds the programs
 # and their tests into build-windows/.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced: the wine environment for the Windows build's programs and tests.
 # A prefix of their own, no dialogs offering add-ons, quiet logs, and the
 # DLLs found in the cache (the package ships its own beside the programs).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The two programs as a host sees them: on an X server with a real window
 manager, driven from outside with the standard X tools.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Nothing in a folder, a settings file or a double start locks the host out
 or writes outside the folder: the programs on an X server of their own.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // minimise_window.exe TITLE: minimises the top-level window titled TITLE as
 // another Windows program would, through the system rather than through a
 // window manager. Exits 2 when there is no such window.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a host and a screen-reader user notice on a second look: the frame
 switched by Setup, and the program as AT-SPI shows it.
 

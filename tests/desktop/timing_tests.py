@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Another program's list and the host's typing against every timing and
 every end: writes just before the automatic save or an end, a folder that
 never keeps still, a display that goes away, saves that fail, and files the

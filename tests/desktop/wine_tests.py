@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows programs under wine, as a host sees them: on an Xvfb server of
 their own with openbox, driven from outside with the X tools.
 

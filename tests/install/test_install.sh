@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the project as a host would get it: `cmake --install` into a
 # temporary prefix, then the .deb (with dpkg -i on a CI machine run as root,
 # unpacked into a temporary root elsewhere), and starts the installed program.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Video Ticker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The set-up's package lists, and its wait for another apt's lock, tried on
 # an apt of a scratch folder that has nothing to fetch and nothing installed.
 set -euo pipefail
