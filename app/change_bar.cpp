@@ -7,17 +7,22 @@
 #include <QLabel>
 #include <QPushButton>
 
+void LookOfABar(QFrame *bar)
+{
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setAutoFillBackground(true);
+    QPalette colours = bar->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    bar->setPalette(colours);
+}
+
 ChangeBar::ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep)
     : QFrame(parent),
       take_button(new QPushButton(QStringLiteral("Take the file's text"), this)),
       keep_button(new QPushButton(QStringLiteral("Keep the editor's text"), this))
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
-    setPalette(colours);
+    LookOfABar(this);
 
     auto *label = new QLabel(QStringLiteral("Ticker.txt changed: another program wrote a new text while "
                                             "the editor held changes not saved yet."),

@@ -7,6 +7,10 @@
 
 class QPushButton;
 
+// Gives a frame the look of a bar above the editor, in the colours of a tip,
+// so that the host sees it is about the text without it being a box.
+void LookOfABar(QFrame *bar);
+
 // The question about another program's change of "Ticker.txt", as a bar above
 // the editor. It never takes the keyboard: the host's typing goes on landing
 // in the editor, and only a click, or a key once the host has moved the focus

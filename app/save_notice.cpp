@@ -5,14 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/change_bar.h"
+
 SaveNotice::SaveNotice(QWidget *parent) : QFrame(parent), label(new QLabel(this))
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
-    setPalette(colours);
+    LookOfABar(this);
     setFocusPolicy(Qt::NoFocus);
     label->setTextFormat(Qt::PlainText);  // the system's reason is no markup
     label->setWordWrap(true);
