@@ -915,12 +915,10 @@ class Places(DesktopCase):
         self.assertEqual(self.red_share(200, 300, 600, 50), 0, self.desktop.wm_name)
 
 
-class Screens(DesktopCase):
-    """A laptop and a projector as two RandR monitors on one Xvfb."""
-
-    LAPTOP = ["--setmonitor", "LAPTOP", "1280/340x1024/270+0+0", "screen"]
-    PROJECTOR = ["--setmonitor", "PROJ", "1024/270x768/200+1280+0", "none"]
-    AWAY = ini(x=2000, y=100, tx=1930, ty=10, tw=1280, th=60, tf="OFF")
+class TwoScreensCase(DesktopCase):
+    """A laptop and a projector as two RandR monitors on one Xvfb, the
+    projector unplugged at the start of each test. LAPTOP and PROJECTOR are
+    the monitors' xrandr --setmonitor arguments."""
 
     @classmethod
     def setUpClass(cls):
@@ -933,6 +931,12 @@ class Screens(DesktopCase):
 
     def setUp(self):
         self.projector(False)
+
+
+class Screens(TwoScreensCase):
+    LAPTOP = ["--setmonitor", "LAPTOP", "1280/340x1024/270+0+0", "screen"]
+    PROJECTOR = ["--setmonitor", "PROJ", "1024/270x768/200+1280+0", "none"]
+    AWAY = ini(x=2000, y=100, tx=1930, ty=10, tw=1280, th=60, tf="OFF")
 
     def place(self, window):
         frame = self.desktop.info(self.desktop.frame(window))

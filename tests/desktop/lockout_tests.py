@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, TOOLS, WELCOME, Desktop, DesktopCase, Run, ini,  # noqa: E402
-                           instance_key, wait_for)
+                           TwoScreensCase, instance_key, wait_for)
 
 OTHER_USER = "ticker-other"
 
@@ -62,24 +62,12 @@ class Strip(DesktopCase):
         self.assertEqual(run.read("Ticker.ini"), ini(tx=50, ty=300))
 
 
-class StripScreens(DesktopCase):
-    """A short laptop screen and a tall projector, as two RandR monitors."""
+class StripScreens(TwoScreensCase):
+    """A short laptop screen and a tall projector."""
 
     LAPTOP = ["--setmonitor", "LAPTOP", "1280/340x600/160+0+0", "screen"]
     PROJECTOR = ["--setmonitor", "PROJ", "1024/270x1024/270+1280+0", "none"]
     TALL = ini(tx=1300, ty=10, tw=1000, th=500, tf="OFF")
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop(width=2304, height=1024, noreset=True)
-        cls.desktop.x("xrandr", *cls.LAPTOP)
-
-    def projector(self, plugged):
-        self.desktop.x("xrandr", *(self.PROJECTOR if plugged else ["--delmonitor", "PROJ"]))
-        time.sleep(0.5)
-
-    def setUp(self):
-        self.projector(False)
 
     def size(self, run):
         ticker = self.desktop.info(run.ticker)
