@@ -1045,13 +1045,14 @@ class Wayland(DesktopCase):
             self.assertEqual(program.wait(10), 0, form)
 
 
-def main():
-    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+def main(missing=()):
+    """Runs the suites named on the command line, of this script or of one
+    importing it; `missing` names what such a script lacks besides the tools."""
+    missing = [tool for tool in TOOLS if not shutil.which(tool)] + list(missing)
     if missing:
         print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
         sys.exit(1 if os.environ.get("CI") == "true" else 77)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    # The suites of the script that runs, this one or one importing it.
     unittest.main(module="__main__", argv=[sys.argv[0], "-v"] + sys.argv[1:])
 
 

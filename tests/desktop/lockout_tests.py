@@ -14,11 +14,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, TOOLS, WELCOME, Desktop, DesktopCase, Run, ini,  # noqa: E402
-                           TwoScreensCase, instance_key, wait_for)
+from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, WELCOME, DesktopCase, Run, ini,  # noqa: E402
+                           TwoScreensCase, instance_key, main, wait_for)
 
 OTHER_USER = "ticker-other"
 
@@ -295,14 +294,6 @@ class DoubleStart(DesktopCase):
         self.assertIn("already runs", second.stderr)
         self.assertEqual(run.close(), 0)
 
-
-def main():
-    missing = [tool for tool in TOOLS if not shutil.which(tool)]
-    if missing:
-        print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") == "true" else 77)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -15,10 +15,10 @@ import signal
 import subprocess
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import TOOLS, DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
+from desktop_tests import DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
+from desktop_tests import main as dt_main  # noqa: E402
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The interpreter that has Debian's pyatspi: the one running these tests, or
@@ -222,17 +222,13 @@ class Access(DesktopCase):
 
 
 def main():
-    missing = [tool for tool in TOOLS + ["dbus-daemon"] if not shutil.which(tool)]
+    missing = [tool for tool in ["dbus-daemon"] if not shutil.which(tool)]
     if "Access" in " ".join(sys.argv[1:]) or len(sys.argv) == 1:
         if not os.access(BUS_LAUNCHER, os.X_OK):
             missing.append(BUS_LAUNCHER)
         if not pyatspi_python():
             missing.append("pyatspi")
-    if missing:
-        print(f"desktop tests skipped: {', '.join(missing)} not installed", file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") == "true" else 77)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    unittest.main(module=__name__, argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    dt_main(missing)
 
 
 if __name__ == "__main__":
