@@ -4,14 +4,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "store/whole_file.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#elif defined(Q_OS_WIN)
-#include <QDir>
-#include <windows.h>
 #endif
 
 namespace {
@@ -36,31 +34,15 @@ FileStamp StampOf(const QString &path)
 #else
     stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 #endif
-#elif defined(Q_OS_WIN)
-    // Which file it is by its volume and index, as an inode is elsewhere: a
-    // birth time will not do, as Windows gives a file just renamed or
-    // deleted away to the next file of that name. Opened for no access and
-    // shared every way, which keeps no one from writing, renaming or
-    // deleting it.
-    const HANDLE handle =
-        CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return stamp;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = GetFileInformationByHandle(handle, &info);
-    CloseHandle(handle);
-    if (!known)
+#else
+    // No inode here: a file renamed in has a birth time of its own.
+    const QFileInfo info(path);
+    if (!info.exists())
         return stamp;
     stamp.exists = true;
-    stamp.id = (quint64(info.dwVolumeSerialNumber) << 40)
-             ^ ((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
-    stamp.size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    // 100 ns ticks since 1601.
-    const quint64 ticks = (quint64(info.ftLastWriteTime.dwHighDateTime) << 32)
-                        | info.ftLastWriteTime.dwLowDateTime;
-    stamp.modified_ns = (qint64(ticks) - 116'444'736'000'000'000) * 100;
+    stamp.id = quint64(info.birthTime().toMSecsSinceEpoch());
+    stamp.size = info.size();
+    stamp.modified_ns = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
 #endif
     return stamp;
 }

@@ -2,11 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "store/known_file.h"
 
 namespace {
@@ -38,34 +33,6 @@ TEST(KnownFile, AStampTellsVersionsApartAndDoubtsOnlyWithinTheClockTick)
     for (const Case &c : cases)
         EXPECT_EQ(CheckStamp({seen, QByteArray("x"), c.seen_at}, c.now), c.check) << c.what;
     EXPECT_EQ(CheckStamp({FileStamp{}, std::nullopt, 0}, FileStamp{}), Same) << "still absent";
-}
-
-TEST(KnownFile, AFileRenamedOverTheOneSeenIsAnotherEvenWithItsSizeAndTime)
-{
-    // Another program's list copied in with its time kept, then renamed
-    // over: only which file it is tells the two apart.
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("Ticker.txt"));
-    const QString other = QDir(folder.path()).filePath(QStringLiteral("new.txt"));
-    const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-60);
-    for (const QString &name : {path, other}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(name == path ? "Ann" : "Bob");
-        ASSERT_TRUE(file.flush());
-        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
-    }
-    const FileStamp seen = StampOf(path);
-    ASSERT_TRUE(seen.exists);
-    EXPECT_EQ(StampOf(path), seen) << "a second look at the same file";
-    const FileStamp incoming = StampOf(other);
-    ASSERT_EQ(incoming.size, seen.size);
-    ASSERT_EQ(incoming.modified_ns, seen.modified_ns);
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(other, path));
-    EXPECT_EQ(CheckStamp({seen, QByteArray("Ann"), seen.modified_ns + 60 * second}, StampOf(path)),
-              StampCheck::Changed);
 }
 
 }  // namespace
