@@ -141,16 +141,20 @@ class Files(WineCase):
         self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini()))
 
     def test_typing_and_apply_put_the_text_on_the_ticker(self):
-        # A small fast ticker: the banner passes in about six seconds, then
-        # an empty strip unless Apply gave it text.
+        # A small fast ticker: the banner passes in a few seconds, then an
+        # empty strip until Apply gives it text.
         files = {"Ticker.ini": crlf(dt.ini(tw=400, th=20)), "Ticker.txt": b""}
         run = self.start(program="PRESTAVO", files=files)
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
+        dt.wait_for(lambda: self.lit(area) == 0, timeout=30, what="the banner to pass")
         self.desktop.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
+        # Typed, as the automatic save shows, before Apply takes it.
+        dt.wait_for(lambda: run.read("Ticker.txt") == b"HELLO HELLO HELLO HELLO HELLO", timeout=15,
+                    what="the typing to be saved")
+        self.assertEqual(self.lit(area), 0, "nothing on the strip before Apply")
         self.desktop.key(run.config, "ctrl+Return")  # Apply
-        time.sleep(8.5)
-        self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
+        dt.wait_for(lambda: self.lit(area) > 0, timeout=15, what="the applied text on the strip")
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.txt"), b"HELLO HELLO HELLO HELLO HELLO")
 
