@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #else
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -117,39 +118,66 @@ QString SystemReason(int error = errno)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QByteArray FolderOf(const QByteArray &name)
-{
-    const qsizetype slash = name.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
-}
-
 // The file that `name` leads to through the links the rule lets the program
-// follow, each judged in its own folder; or why it does not go there.
+// follow, or why it does not go there. Every link on the way is judged in
+// its own folder, those among the folders too and those their targets name,
+// as the kernel does at each step: a folder of the host's swapped for a link
+// by someone who can write where it stands leads nowhere. The name given
+// back holds no link but, maybe, its last part when that does not exist.
 struct Resolved {
     QByteArray name;
     std::optional<QString> refused;
 };
 
-Resolved Resolve(QByteArray name)
+Resolved Resolve(const QByteArray &name)
 {
-    for (int hops = 0; hops < 40; ++hops) {
+    // The parts left to walk, the next one last; `done` is the way walked,
+    // with no link in it (empty: the working folder).
+    QByteArrayList left = name.split('/');
+    std::reverse(left.begin(), left.end());
+    QByteArray done = name.startsWith('/') ? QByteArray("/") : QByteArray();
+    const auto in_done = [&done](const QByteArray &part) {
+        return done.isEmpty() ? part : done.endsWith('/') ? done + part : done + '/' + part;
+    };
+    int hops = 0;
+    while (!left.isEmpty()) {
+        const QByteArray part = left.takeLast();
+        if (part.isEmpty() || part == ".")
+            continue;
+        const QByteArray next = in_done(part);
         struct stat entry;
-        if (::lstat(name.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
-            return {name, std::nullopt};
+        const bool there = ::lstat(next.constData(), &entry) == 0;
+        if (!there || !S_ISLNK(entry.st_mode)) {
+            done = next;
+            if (there && S_ISDIR(entry.st_mode))
+                continue;
+            // What is not there, or is no folder, ends the walk: nothing
+            // after it can be there.
+            while (!left.isEmpty())
+                if (const QByteArray rest = left.takeLast(); !rest.isEmpty() && rest != ".")
+                    done = in_done(rest);
+            break;
+        }
+        if (++hops > 40)
+            return {next, SystemReason(ELOOP)};
         struct stat folder;
-        if (::stat(FolderOf(name).constData(), &folder) != 0)
-            return {name, SystemReason()};
+        if (::stat(done.isEmpty() ? "." : done.constData(), &folder) != 0)
+            return {next, SystemReason()};
         if (!FollowsLink({unsigned(::geteuid()), unsigned(folder.st_uid),
                           (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0, unsigned(entry.st_uid)}))
-            return {name, QString::fromLatin1(unfollowed_link_words)};
+            return {next, QString::fromLatin1(unfollowed_link_words)};
         QByteArray target(qsizetype(entry.st_size) + 1, '\0');
-        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        const ssize_t length = ::readlink(next.constData(), target.data(), size_t(target.size()));
         if (length < 0 || length >= target.size())
-            return {name, length < 0 ? SystemReason() : SystemReason(ELOOP)};  // changed under us
+            return {next, length < 0 ? SystemReason() : SystemReason(ELOOP)};  // changed under us
         target.truncate(length);
-        name = target.startsWith('/') ? target : FolderOf(name) + '/' + target;
+        if (target.startsWith('/'))
+            done = "/";
+        const QByteArrayList parts = target.split('/');
+        for (auto step = parts.crbegin(); step != parts.crend(); ++step)
+            left.push_back(*step);
     }
-    return {name, SystemReason(ELOOP)};
+    return {done.isEmpty() ? QByteArray(".") : done, std::nullopt};
 }
 
 // Why the resolved file is none of ours; nothing when it is, or is absent.

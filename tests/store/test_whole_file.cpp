@@ -92,6 +92,55 @@ TEST_F(WholeFileOnDisk, AnotherUsersLinkInAFolderOthersCanWriteIsLeftAlone)
     EXPECT_EQ(ReadWholeFile(kept), QByteArray("the host's\n"));
     EXPECT_FALSE(QFileInfo::exists(Path("private/new"))) << "nothing made through a dangling link";
 }
+
+TEST_F(WholeFileOnDisk, AnotherUsersLinkAnywhereOnTheWayIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    // The host's own list elsewhere, and the host's link to a folder of
+    // lists in a folder that others can write.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("friday"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shared/lists"));
+    const QString friday = Path("friday/Ticker.txt");
+    ASSERT_EQ(WriteWholeTextFile(friday, "Friday's list\n"), std::nullopt);
+    ASSERT_EQ(WriteWholeTextFile(Path("shared/lists/Ticker.txt"), "Tonight\n"), std::nullopt);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("shared")).constData(), 01777), 0);
+    const QString ours = Path("Ticker.txt");
+    ASSERT_TRUE(QFile::link("shared/lists/Ticker.txt", ours));
+    EXPECT_EQ(ReadWholeFile(ours), QByteArray("Tonight\n")) << "the host's own links lead on";
+
+    // Another user swaps the folder for a link of theirs: to the list
+    // itself, or to a link of the host's that leads there.
+    ASSERT_TRUE(QDir(Path("shared/lists")).removeRecursively());
+    ASSERT_TRUE(QFile::link("shared", Path("via")));  // the host's, to the shared folder
+    const struct {
+        const char *what;
+        QString target;
+    } cases[] = {
+        {"by its full path", Path("friday")},
+        {"relative, up and over", "../friday"},
+    };
+    for (const auto &c : cases) {
+        const QString swapped = Path("shared/lists");
+        ASSERT_TRUE(QFile::link(c.target, swapped));
+        ASSERT_EQ(::lchown(QFile::encodeName(swapped).constData(), 65534, 65534), 0);
+        for (const QString &path : {ours, Path("shared/lists/Ticker.txt"), Path("via/lists/Ticker.txt")}) {
+            QString why;
+            const std::string what = c.what + (" to " + path.toStdString());
+            EXPECT_EQ(ReadWholeFile(path, &why), std::nullopt) << what;
+            EXPECT_EQ(why, unfollowed_link_words) << what;
+            EXPECT_EQ(NotAFileOfOurs(path), unfollowed_link_words) << what;
+            EXPECT_EQ(WriteWholeTextFile(path, "Tonight\n"), unfollowed_link_words) << what;
+        }
+        ASSERT_TRUE(QFile::remove(swapped));
+    }
+    EXPECT_EQ(ReadWholeFile(friday), QByteArray("Friday's list\n"));
+    EXPECT_EQ(QDir(Path("friday")).entryList(QDir::Files), QStringList{"Ticker.txt"}) << "nothing left there";
+
+    // The same link as the host's own is followed.
+    ASSERT_TRUE(QFile::link(Path("friday"), Path("shared/lists")));
+    EXPECT_EQ(ReadWholeFile(ours), QByteArray("Friday's list\n"));
+}
 #endif
 
 }  // namespace
