@@ -14,8 +14,22 @@
 
 namespace {
 
-// The coarsest clock of a file system the host may use: FAT on a USB stick.
+// Until when a same-size rewrite may keep every field of the stamp: the
+// time on disk is the file system's clock cut to its tick, and that clock
+// may run behind the wall clock that dates the sighting. So a rewrite after
+// the sighting can still fall in the tick of the last write while the
+// sighting is no more than the tick plus that lag after the time on disk.
+// The coarsest tick is FAT's on a USB stick, two seconds. The lag is a few
+// milliseconds on a local disk, whose clock is the system's coarse one, and
+// can be seconds on a file server; ten seconds leaves room for both. (A
+// clock ahead only puts the time on disk later, which this covers.)
 constexpr qint64 coarsest_tick_ns = 2'000'000'000;
+constexpr qint64 largest_clock_lag_ns = 10'000'000'000;
+
+bool StampMayMissARewrite(qint64 modified_ns, qint64 seen_ns)
+{
+    return seen_ns <= modified_ns + coarsest_tick_ns + largest_clock_lag_ns;
+}
 
 }  // namespace
 
@@ -65,7 +79,7 @@ StampCheck CheckStamp(const Sighting &seen, const FileStamp &now)
         return StampCheck::Changed;
     if (!now.exists)
         return StampCheck::Same;
-    return now.modified_ns + coarsest_tick_ns >= seen.seen_ns ? StampCheck::CompareBytes : StampCheck::Same;
+    return StampMayMissARewrite(now.modified_ns, seen.seen_ns) ? StampCheck::CompareBytes : StampCheck::Same;
 }
 
 bool StillAsSeen(const Sighting &seen, const QString &path)

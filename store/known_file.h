@@ -36,13 +36,14 @@ Sighting Look(const QString &path);
 enum class StampCheck {
     Same,          // the version seen
     Changed,       // another version
-    CompareBytes,  // the stamp cannot tell: changed within the file
-                   // system's clock tick of the sighting
+    CompareBytes,  // the stamp cannot tell: seen too soon after the time
+                   // on disk, within the file system's tick and clock lag
 };
 
 // Whether `now` is the file `seen`, by their stamps alone. Times on disk
-// come in ticks (two seconds on FAT, a few milliseconds elsewhere), so a
-// same-size rewrite soon after the sighting may keep every field.
+// come in ticks (two seconds on FAT, a few milliseconds elsewhere) from a
+// clock that may run behind the wall clock (by seconds on a file server),
+// so a same-size rewrite soon after the sighting may keep every field.
 StampCheck CheckStamp(const Sighting &seen, const FileStamp &now);
 
 // True when the file at `path` is still the version `seen`, its bytes read
