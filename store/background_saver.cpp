@@ -34,13 +34,22 @@ void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
     pool.start([this, files = std::move(files), done = std::move(done)] {
         SaveOutcome outcome;
         for (FileWrite file : files) {
-            // As late as can be, so that little time is left for a change
-            // between the look and the write.
-            if (file.over && !StillAsSeen(*file.over, file.path)) {
+            // Before the write, and again once the new file is whole, just
+            // before it takes the old one's place, so that little time is
+            // left for a change between the look and the write however slow
+            // the disk.
+            bool changed = false;
+            const auto still_as_seen = [&] {
+                changed = file.over && !StillAsSeen(*file.over, file.path);
+                return !changed;
+            };
+            const auto error = still_as_seen() ? WriteWholeTextFile(file.path, file.bytes, still_as_seen)
+                                               : std::nullopt;
+            if (changed) {
                 outcome.changed.push_back(file.path);
                 continue;
             }
-            if (const auto error = WriteWholeTextFile(file.path, file.bytes)) {
+            if (error) {
                 outcome.failed_path = file.path;
                 outcome.reason = *error;
                 break;

@@ -77,7 +77,8 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
     return bytes;
 }
 
-std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes)
+std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
+                                          const std::function<bool()> &may_replace)
 {
     if (const auto reason = NotAFileOfOurs(path))
         return reason;
@@ -95,6 +96,9 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
             return file.errorString();
         written += part;
     }
+    // Here as late as QSaveFile lets it be: its commit syncs, then renames.
+    if (may_replace && !may_replace())
+        return QString::fromLatin1(left_as_it_was_words);
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
@@ -237,7 +241,8 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
     return bytes;
 }
 
-std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes)
+std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
+                                          const std::function<bool()> &may_replace)
 {
     const Resolved file = Resolve(QFile::encodeName(path));
     if (const auto reason = NotOurs(file))
@@ -286,6 +291,11 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
         const int error = errno;
         ::unlink(temporary.constData());
         return SystemReason(error);
+    }
+    // A slow disk may take seconds over the sync.
+    if (may_replace && !may_replace()) {
+        ::unlink(temporary.constData());
+        return QString::fromLatin1(left_as_it_was_words);
     }
     if (::rename(temporary.constData(), file.name.constData()) != 0) {
         const int error = errno;

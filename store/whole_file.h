@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Whole files in, whole files out: the two files are read and written in one
@@ -38,8 +39,13 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why = null
 // Writes a text file as a whole or not at all: a failed or interrupted write
 // keeps the earlier file, and a file that is not one of ours is never written
 // over. Line feeds become the platform's line ends. Returns the system's
-// reason on failure, nothing on success.
-std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes);
+// reason on failure, nothing on success. `may_replace`, when given, is asked
+// once the new file is written, just before it takes the old one's place:
+// false leaves the old file as it is, and the reason is then
+// `left_as_it_was_words`.
+std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
+                                          const std::function<bool()> &may_replace = {});
+inline constexpr const char *left_as_it_was_words = "changed by another program meanwhile";
 
 // Links as the kernel's protected_symlinks has them, in every folder that
 // someone other than the user can write (its owner, when that is someone

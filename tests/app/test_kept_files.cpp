@@ -19,6 +19,28 @@
 #include "store/settings_file.h"
 #include "store/whole_file.h"
 
+#ifdef Q_OS_LINUX
+#include <atomic>
+#include <dlfcn.h>
+
+namespace {
+// Runs once in the next sync of a file to disk, before the sync itself:
+// another program's write while a slow disk (a USB stick, a network share)
+// takes its time over the program's.
+std::atomic<const std::function<void()> *> during_next_sync = nullptr;
+}  // namespace
+
+// Every sync of the test program goes through here, the saver's thread's too.
+extern "C" int fsync(int fd)
+{
+    using Sync = int (*)(int);
+    static const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
+    if (const std::function<void()> *meanwhile = during_next_sync.exchange(nullptr))
+        (*meanwhile)();
+    return real(fd);
+}
+#endif
+
 namespace {
 
 // The keeper with a message and settings of its own instead of windows, in a
@@ -157,21 +179,26 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
 TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
 {
     // Another program's write lands just before the automatic save, before
-    // the follow has looked at it.
+    // the follow has looked at it, or while the save's new file is synced.
     struct Case {
         const char *what;
         std::function<void()> write;
+        bool in_the_sync = false;
+    };
+    const auto same_size_and_time = [] {
+        const auto time = std::filesystem::last_write_time("Ticker.txt");
+        WriteFile("Ticker.txt", "Bob");
+        std::filesystem::last_write_time("Ticker.txt", time);
     };
     const Case cases[] = {
         {"renamed over", [] { ReplaceFile("Ticker.txt", "Bob"); }},
         {"in place, longer", [] { WriteFile("Ticker.txt", "Bobby"); }},
         // Same size, and the time on disk put back: only the bytes tell.
-        {"in place, same size and time",
-         [] {
-             const auto time = std::filesystem::last_write_time("Ticker.txt");
-             WriteFile("Ticker.txt", "Bob");
-             std::filesystem::last_write_time("Ticker.txt", time);
-         }},
+        {"in place, same size and time", same_size_and_time},
+#ifdef Q_OS_LINUX
+        {"renamed over during the sync", [] { ReplaceFile("Ticker.txt", "Bob"); }, true},
+        {"in place, same size and time, during the sync", same_size_and_time, true},
+#endif
     };
     for (const Case &c : cases) {
         WriteFile("Ticker.txt", "Ann");
@@ -179,8 +206,16 @@ TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
         questions = 0;
         Start();
         message = QStringLiteral("Ann, typed\n");
-        c.write();
+#ifdef Q_OS_LINUX
+        if (c.in_the_sync)
+            during_next_sync = &c.write;
+        else
+#endif
+            c.write();
         Save();
+#ifdef Q_OS_LINUX
+        EXPECT_EQ(during_next_sync.exchange(nullptr), nullptr) << c.what << ": the save synced";
+#endif
         EXPECT_NE(ReadFile("Ticker.txt"), "Ann, typed") << c.what;
         EXPECT_TRUE(question_open) << c.what << ": looked at first, as another program's change";
         files->KeepEditorText();
