@@ -49,7 +49,15 @@ FileStamp StampOf(const QString &path)
     stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 #endif
 #else
-    // No inode here: a file renamed in has a birth time of its own.
+    // Which file it is by its birth time, for want of a better one without a
+    // handle: the volume and index would need the file opened, and any
+    // handle open on it, however shared, made a rename over the file fail
+    // (under wine it did). The limit: Windows hands the birth time of a file
+    // just deleted or renamed away to the next file of that name, so a
+    // replacement of the same size and time is this same file by its stamp.
+    // Only the bytes tell it apart, and they are compared only while the
+    // stamp is in doubt (StampMayMissARewrite); later, such a replacement
+    // can be written over unseen.
     const QFileInfo info(path);
     if (!info.exists())
         return stamp;

@@ -13,7 +13,7 @@
 // What tells one version of a file from another without reading it.
 struct FileStamp {
     bool exists = false;
-    quint64 id = 0;  // which file it is (inode and device, where there are such)
+    quint64 id = 0;  // which file it is: inode and device; on Windows its birth time
     qint64 size = 0;
     qint64 modified_ns = 0;
     bool operator==(const FileStamp &) const = default;
