@@ -51,8 +51,9 @@ inline constexpr const char *left_as_it_was_words = "changed by another program 
 // someone other than the user can write (its owner, when that is someone
 // else, or its group, or everyone): there a link that is not the user's own
 // is not followed, so that nobody can make the program read a file of the
-// user's elsewhere, write over one or create one. Everywhere else, and for
-// the user's own links, a link works as a link.
+// user's elsewhere, write over one or create one. Everywhere else, for the
+// user's own links and for root's where only root writes (the system's
+// own), a link works as a link.
 struct LinkOwners {
     unsigned user;          // who runs the program
     unsigned folder_owner;  // the folder the link is in

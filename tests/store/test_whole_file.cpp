@@ -35,6 +35,8 @@ TEST(WholeFile, LinksOfOthersAreFollowedOnlyWhereNobodyElseWrites)
         {"the host's link in a folder open to all", {host, root, true, host}, true},
         {"another's link in a folder open to all", {host, root, true, other}, false},
         {"root's link in a folder open to all", {host, root, true, root}, false},
+        {"root's link where only root writes, as the system's", {host, root, false, root}, true},
+        {"another's link where only root writes", {host, root, false, other}, false},
         {"root running in a user's folder", {root, other, false, other}, false},
         {"root in its own folder", {root, root, false, other}, true},
     };
