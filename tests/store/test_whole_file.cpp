@@ -111,8 +111,9 @@ TEST_F(WholeFileOnDisk, AnotherUsersLinkAnywhereOnTheWayIsLeftAlone)
     ASSERT_TRUE(QFile::link("shared/lists/Ticker.txt", ours));
     EXPECT_EQ(ReadWholeFile(ours), QByteArray("Tonight\n")) << "the host's own links lead on";
 
-    // Another user swaps the folder for a link of theirs: to the list
-    // itself, or to a link of the host's that leads there.
+    // Another user swaps the folder for a link of theirs to the host's
+    // Friday folder, met by the host's links, straight, or through a link
+    // of the host's to the shared folder.
     ASSERT_TRUE(QDir(Path("shared/lists")).removeRecursively());
     ASSERT_TRUE(QFile::link("shared", Path("via")));  // the host's, to the shared folder
     const struct {
