@@ -414,12 +414,14 @@ class Windows(DesktopCase):
         run = self.start(program="PRESTAVO", files=files)
         d = self.desktop
         d.type(run.config, "Tab:")
-        d.key(run.config, "Tab", "shift+Tab")  # out to Setup and back
+        d.key(run.config, "Tab", "shift+Tab")  # out to the list line and back
         d.type(run.config, "after")
-        d.key(run.config, "Tab", "Return")  # Return presses the focused Setup
+        # Past the list line's Choose (Stop is off while no list is followed):
+        # Return presses the focused Setup.
+        d.key(run.config, "Tab", "Tab", "Return")
         d.answer("Setup", "Return")
         wait_for(lambda: run.read("Ticker.txt") == b"Tab:after", what="the text without a tab saved")
-        d.key(run.config, "shift+Tab")
+        d.key(run.config, "shift+Tab", "shift+Tab")
         # Two strips, each applied by one of the keys: after the banner (six
         # seconds on this small fast ticker) each shows its text.
         other = self.start(program="PRESTAVO", files=dict(files, **{"Ticker.ini": ini(ty=200, tw=400, th=20)}))

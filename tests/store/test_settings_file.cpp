@@ -12,7 +12,7 @@ namespace {
 
 TickerSettings With(int x, int y, int tx, int ty, int tw, int th, const char *tf)
 {
-    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf)};
+    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf), {}};
 }
 
 const TickerSettings defaults;
@@ -77,7 +77,7 @@ TEST(SettingsFile, TheLongestFlagThatFitsTheFileReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("Ticker.ini");
     const TickerSettings longest{-100000, -100000, -100000, -100000, 100000, 100000,
-                                 KeptText(QByteArray(longest_flag, '\xff'))};
+                                 KeptText(QByteArray(longest_flag, '\xff')), {}};
     ASSERT_EQ(SaveSettings(longest, path), std::nullopt);
     EXPECT_EQ(LoadSettings(path), longest);
 }
