@@ -38,6 +38,35 @@ TEST(SettingsFile, ReadsBackWhatItWrote)
         EXPECT_EQ(DecodeSettings(EncodeSettings(s)), s);
 }
 
+TEST(SettingsFile, AFollowedListIsOneMoreLineAndReadsBackAsWritten)
+{
+    TickerSettings followed = With(-8, 0, 10, -1200, 1920, 80, "off");
+    followed.list_file = QStringLiteral("/home/host/.local/share/karaoke/ticker.txt");
+    EXPECT_EQ(EncodeSettings(followed),
+              "[Settings]\n"
+              "windowpos x = -8\n"
+              "windowpos y = 0\n"
+              "tickerpos x = 10\n"
+              "tickerpos y = -1200\n"
+              "ticker width = 1920\n"
+              "ticker height = 80\n"
+              "ticker frame = off\n"
+              "list file = /home/host/.local/share/karaoke/ticker.txt\n"
+              "\n");
+    // Names as hosts have them: relative, Windows', with blanks, ";", "="
+    // and bytes that are not UTF-8.
+    for (const QByteArray &path : {QByteArray("rotation.txt"), QByteArray("C:\\Users\\Host\\KJ ; list=1.txt"),
+                                  QByteArray("../lists/Zo\xc3\xab\xff.txt"), QByteArray(5000, 'p')}) {
+        followed.list_file = KeptText(path);
+        const QByteArray file = EncodeSettings(followed);
+        EXPECT_TRUE(file.contains("\nlist file = " + path + "\n")) << path.constData();
+        EXPECT_EQ(DecodeSettings(file), followed) << path.constData();
+        EXPECT_EQ(EncodeSettings(DecodeSettings(file)), file) << path.constData();
+    }
+    EXPECT_EQ(DecodeSettings("[Settings]\nList File =  rotation.txt \n").list_file, "rotation.txt");
+    EXPECT_EQ(DecodeSettings("[Other]\nlist file = rotation.txt\n").list_file, "") << "only its own section";
+}
+
 TEST(SettingsFile, AnyFlagOnOneLineReadsBackExactlyAsWritten)
 {
     const QByteArray flags[] = {
