@@ -40,19 +40,12 @@ TEST(SettingsFile, ReadsBackWhatItWrote)
 
 TEST(SettingsFile, AFollowedListIsOneMoreLineAndReadsBackAsWritten)
 {
-    TickerSettings followed = With(-8, 0, 10, -1200, 1920, 80, "off");
+    const TickerSettings without = With(-8, 0, 10, -1200, 1920, 80, "off");
+    TickerSettings followed = without;
     followed.list_file = QStringLiteral("/home/host/.local/share/karaoke/ticker.txt");
+    // The nine lines, and the list's before the empty line.
     EXPECT_EQ(EncodeSettings(followed),
-              "[Settings]\n"
-              "windowpos x = -8\n"
-              "windowpos y = 0\n"
-              "tickerpos x = 10\n"
-              "tickerpos y = -1200\n"
-              "ticker width = 1920\n"
-              "ticker height = 80\n"
-              "ticker frame = off\n"
-              "list file = /home/host/.local/share/karaoke/ticker.txt\n"
-              "\n");
+              EncodeSettings(without).chopped(1) + "list file = /home/host/.local/share/karaoke/ticker.txt\n\n");
     // Names as hosts have them: relative, Windows', with blanks, ";", "="
     // and bytes that are not UTF-8.
     for (const QByteArray &path : {QByteArray("rotation.txt"), QByteArray("C:\\Users\\Host\\KJ ; list=1.txt"),
