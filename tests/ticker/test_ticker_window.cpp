@@ -124,6 +124,12 @@ TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStr
     EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Bob     Next: Carol");
     EXPECT_EQ(cw.text_var(), "Welcome all     Now: Dave");
     EXPECT_GT(later, cw.TimeToPending());
+    const auto changed_at = now;
+    while (cw.Item().Text() != "Welcome all     Now: Dave"
+           || cw.Item().Anchor().x() + cw.canvas->StartOf({"Welcome all"}, 1) > 400)
+        cw.ShowFrame(now += 10ms);
+    EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(now - changed_at).count(), later.count(), 100)
+        << "in view when said";
     // The host's Apply keeps the list after it; an empty message leaves the
     // strip to the list.
     cw.SetPending(QStringList{""});
