@@ -19,19 +19,20 @@ void FollowedList::Follow(const QString &file)
 {
     path = file;
     waiting_since.reset();
+    // Another file's list is not this one's.
+    entries.clear();
+    state = State::NotFollowed;
+    why.clear();
     if (path.isEmpty()) {
         poll_timer.stop();
-        entries.clear();
-        state = State::NotFollowed;
-        why.clear();
         changed();
         return;
     }
     poll_timer.start();
     watched = StampOf(path);
-    // Read at once, whatever it holds; a placeholder keeps an empty list.
-    if (!Read(true))
-        waiting_since = last_move = Clock::now();
+    // Read at once, whatever it holds (a placeholder leaves the list empty);
+    // the state it finds is news.
+    Read(true);
 }
 
 void FollowedList::Poll()

@@ -46,7 +46,7 @@ QString ListLine::Words(FollowedList::State now, const QString &path, const QStr
     case FollowedList::State::Followed:
         return QStringLiteral("List: %1 (followed)").arg(shown);
     case FollowedList::State::Missing:
-        return QStringLiteral("List: %1 (missing; the last list stays on the ticker)").arg(shown);
+        return QStringLiteral("List: %1 (missing)").arg(shown);
     case FollowedList::State::Unreadable:
         return QStringLiteral("List: %1 (not readable: %2)").arg(shown, why);
     }

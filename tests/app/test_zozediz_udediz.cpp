@@ -552,6 +552,11 @@ TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
     gui->files->AutoSave();
     gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(without.chopped(1) + "list file = " + chosen.toUtf8() + "\n\n"));
+    // Another file, missing: nothing of the first file's list stays.
+    gui->FollowList(QStringLiteral("other.txt"));
+    EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
+    EXPECT_TRUE(gui->list_line->state->accessibleName().endsWith("other.txt (missing)"))
+        << gui->list_line->state->accessibleName().toStdString();
     gui->list_line->stop_button->click();
     EXPECT_EQ(gui->list_line->state->accessibleName(), "List: none followed");
     EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
