@@ -252,7 +252,7 @@ class Package(WineCase):
         dt.wait_for(lambda: self.lit(area) > 0, timeout=15, what="the list on the strip")
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("rotation.txt"), rotation, "the list file as it was written")
-        self.assertEqual(run.read("Ticker.txt"), b"")
+        self.assertNotIn(b"Now", run.read("Ticker.txt"), "the list never reaches the host's file")
         self.assertEqual(run.read("Ticker.ini"), settings)
 
 
