@@ -16,6 +16,19 @@ ApplyNote::ApplyNote(QWidget *parent) : QLabel(parent)
 
 void ApplyNote::Applied(std::chrono::milliseconds wait)
 {
+    until_wrap = true;
+    Start(QStringLiteral("Applied"), wait);
+}
+
+void ApplyNote::ListChanged(std::chrono::milliseconds wait)
+{
+    until_wrap = false;
+    Start(QStringLiteral("List changed"), wait);
+}
+
+void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait)
+{
+    what = kind;
     due = std::chrono::steady_clock::now() + wait;
     Say();
     show();
@@ -24,6 +37,8 @@ void ApplyNote::Applied(std::chrono::milliseconds wait)
 
 void ApplyNote::Shown()
 {
+    if (!until_wrap)
+        return;
     countdown.stop();
     hide();
     clear();
@@ -32,5 +47,10 @@ void ApplyNote::Shown()
 void ApplyNote::Say()
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-    setText(QStringLiteral("Applied: on the ticker in ") + AboutTime(left));
+    if (!until_wrap && left.count() <= 0) {
+        until_wrap = true;
+        Shown();
+        return;
+    }
+    setText(what + QStringLiteral(": on the ticker in ") + AboutTime(left));
 }

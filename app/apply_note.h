@@ -15,12 +15,19 @@ public:
 
     // The text is taken and shows in `wait`.
     void Applied(std::chrono::milliseconds wait);
-    // The ticker shows it now: the note goes.
+    // The followed list changed and shows in `wait`: "List changed: on the
+    // ticker in about 20 s", until then.
+    void ListChanged(std::chrono::milliseconds wait);
+    // The ticker has taken the applied text now: its note goes.
     void Shown();
 
 private:
+    void Start(const QString &what, std::chrono::milliseconds wait);
     void Say();
 
     std::chrono::steady_clock::time_point due;
+    QString what;
+    // The note goes at the next wrap, not when its time is up.
+    bool until_wrap = true;
     QTimer countdown;
 };

@@ -14,7 +14,9 @@
 
 #include "app/apply_note.h"
 #include "app/change_bar.h"
+#include "app/followed_list.h"
 #include "app/frame_switch.h"
+#include "app/list_line.h"
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
 #include "app/save_notice.h"
@@ -71,6 +73,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     const TickerSettings settings = LoadSettings(settings_file_name, &why);
     ReportUnread(settings_file_name, why);
     tf = settings.tf;
+    list_file = settings.list_file;
 
     ShowWindowsAsWindows();
     root = new ConfigWindow([this] { OnClosing(); });
@@ -91,6 +94,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     frames->addWidget(save_notice, 0);
     // The editor gives way, never the button row: 20 lines do not fit in 350 px.
     frames->addWidget(top_frame, 1);
+    list_line = new ListLine(root, [this](const QString &path) { FollowList(path); },
+                             [this] { FollowList({}); });
+    frames->addWidget(list_line, 0);
     frames->addWidget(bottom_frame, 0);
 
     te = new QPlainTextEdit(top_frame);
@@ -117,7 +123,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // not show on the ticker anyway), Return presses the focused button, and
     // Ctrl+Return applies from anywhere.
     te->setTabChangesFocus(true);
-    QWidget::setTabOrder(te, setup_button);
+    QWidget::setTabOrder(te, list_line->choose_button);
+    QWidget::setTabOrder(list_line->choose_button, list_line->stop_button);
+    QWidget::setTabOrder(list_line->stop_button, setup_button);
     QWidget::setTabOrder(setup_button, apply_button);
     for (QPushButton *button : {setup_button, apply_button})
         button->setAutoDefault(true);
@@ -175,6 +183,10 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // The message's way to the disk and back: the editor's text goes to the
     // files, a text another program wrote comes back into the editor, and
     // from there to the ticker as after Apply.
+    // The list another program writes: after the message on the ticker,
+    // never in the editor, never written.
+    list = new FollowedList(root, [this] { ListChanged(); });
+    list->Follow(list_file);
     files = new KeptFiles(root, {[this] { return EditorFullText(te); }, [this] { return CurrentSettings(); },
                                  [this](const QString &text) {
                                      ReplaceEditorText(te, text);
@@ -215,6 +227,25 @@ void ZozedizUdediz::Apply()
     }
 }
 
+void ZozedizUdediz::FollowList(const QString &path)
+{
+    list_file = path;
+    list->Follow(path);
+    files->Changed();
+}
+
+void ZozedizUdediz::ListChanged()
+{
+    list_line->Show(*list);
+    if (list->Entries() == list_on_ticker)
+        return;
+    list_on_ticker = list->Entries();
+    const auto wait = cw->SetList(list_on_ticker);
+    // The start's list comes with the banner's pass, which says enough.
+    if (files)
+        apply_note->ListChanged(wait);
+}
+
 void ZozedizUdediz::OnClosing()
 {
     if (!files->BeforeClose())
@@ -235,7 +266,7 @@ TickerSettings ZozedizUdediz::CurrentSettings() const
     // Switched by Setup: stored so that the inside stays where it is now.
     const QPoint next =
         PlaceForNextFrame(ticker.topLeft(), ticker_frame, ticker_framed, tf != QStringLiteral("OFF"));
-    return {config.x(), config.y(), next.x(), next.y(), ticker.width(), ticker.height(), tf};
+    return {config.x(), config.y(), next.x(), next.y(), ticker.width(), ticker.height(), tf, list_file};
 }
 
 bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QString &what,

@@ -17,6 +17,8 @@
 
 class ApplyNote;
 class ChangeBar;
+class FollowedList;
+class ListLine;
 class SaveNotice;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,6 +64,14 @@ public:
     QPointer<TickerWindow> cw;
     // Goes with root.
     QPointer<KeptFiles> files;
+    // The followed list's file as "Ticker.ini" has it; empty when none.
+    QString list_file;
+    // Both go with root.
+    ListLine *list_line = nullptr;
+    QPointer<FollowedList> list;
+
+    // The host chose the list file to follow; an empty path stops following.
+    void FollowList(const QString &path);
 
 private:
     void StartUp(int scroll_step, std::chrono::milliseconds settle);
@@ -70,6 +80,9 @@ private:
     // True when a save succeeded, or failed (`error`) and the host chose to
     // close without it.
     bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
+    // The list's entries or state changed.
+    void ListChanged();
+    QStringList list_on_ticker;
 
     // Whether the running ticker has a frame, and how far its frame reaches
     // (measured when Setup switches it).

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "app/followed_list.h"
 #include "app/zozediz_udediz.h"
+#include "store/message_file.h"
 #include "store/whole_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
@@ -319,6 +321,105 @@ void BM_LongestTickGap(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LongestTickGap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The karaoke program's rotation of `singers`, as it writes it for a wide
+// strip: one line, each singer followed by the separator.
+QString Rotation(int singers, int change)
+{
+    QString text;
+    for (int i = 0; i < singers; ++i)
+        text += QStringLiteral("%1 - Singer %2 \u2022 ").arg(i == 0 ? "Now" : "Next").arg(i + change);
+    return text;
+}
+
+// How long a list change takes from the file to the ticker: the follow's
+// look at the file, timed on a real file written as the karaoke program
+// writes it, and then the wait until the new list's left edge comes in at the
+// strip's right edge, over changes spread evenly across the strip's cycle
+// (a 1280 px strip at 40 px, the welcome lines as the host's text). Args:
+// the speed (1 slow, 2 fast) and the singers.
+void BM_ListToTicker(benchmark::State &state)
+{
+    using namespace std::chrono;
+    const int step = int(state.range(0));
+    const int singers = int(state.range(1));
+    for (auto _ : state) {
+        // The follow, on the real event loop.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ticker.txt"));
+        double follow_total = 0;
+        constexpr int writes = 10;
+        {
+            FollowedList list(nullptr, [] {});
+            WriteWholeTextFile(path, Rotation(singers, 0).toUtf8());
+            list.Follow(path);
+            for (int change = 1; change <= writes; ++change) {
+                const QStringList before = list.Entries();
+                QElapsedTimer clock;
+                clock.start();
+                {
+                    QFile file(path);
+                    file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+                    file.write(Rotation(singers, change).toUtf8());
+                }
+                while (list.Entries() == before && clock.elapsed() < 5000) {
+                    QEventLoop loop;
+                    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+                    loop.exec();
+                }
+                follow_total += clock.nsecsElapsed() / 1e9;
+            }
+        }
+        // The strip, on a clock of its own.
+        QWidget owner;
+        TickerWindow cw(&owner, QRect(0, 0, 1280, 40), true, step);
+        const QStringList message = TickerEntries(WelcomeLines());
+        cw.SetPending(message);
+        cw.SetList({Rotation(singers, 0)});
+        auto now = Marquee::Clock::now();
+        const auto frame = [&] { cw.ShowFrame(now += milliseconds(10)); };
+        int wraps = 0;
+        cw.OnWrap([&wraps] { ++wraps; });
+        frame();
+        while (wraps == 0)
+            frame();
+        // One whole cycle of the strip, in frames.
+        int cycle = 0;
+        for (; wraps == 1; frame())
+            ++cycle;
+        constexpr int samples = 40;
+        double total = 0, longest = 0;
+        for (int sample = 0; sample < samples; ++sample) {
+            // From a wrap, a share of the cycle on.
+            for (const int at = wraps; wraps == at;)
+                frame();
+            for (int i = 0; i < cycle * sample / samples; ++i)
+                frame();
+            const QStringList changed{Rotation(singers, sample + 1)};
+            const auto start = now;
+            cw.SetList(changed);
+            const QString shown = message.join(EntryGap()) + EntryGap() + changed.front();
+            // In view: on the strip, its left edge past the right edge.
+            while (cw.Item().Text() != shown
+                   || cw.Item().Anchor().x() + cw.canvas->StartOf(message, message.size()) > cw.canvas->width())
+                frame();
+            const double wait = duration<double>(now - start).count();
+            total += wait;
+            longest = std::max(longest, wait);
+        }
+        const double follow = follow_total / writes;
+        state.SetIterationTime(follow + total / samples);
+        state.counters["follow_s"] = follow;
+        state.counters["mean_to_view_s"] = follow + total / samples;
+        state.counters["longest_to_view_s"] = follow + longest;
+        state.counters["cycle_s"] = cycle / 100.0;
+    }
+}
+BENCHMARK(BM_ListToTicker)
+    ->ArgsProduct({{1, 2}, {10, 100}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

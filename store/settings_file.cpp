@@ -30,6 +30,7 @@ constexpr NumberKey number_keys[] = {
     {"ticker height", &TickerSettings::th, 1, far_off},
 };
 constexpr const char *flag_key = "ticker frame";
+constexpr const char *list_key = "list file";
 constexpr const char *section_name = "Settings";
 
 bool SameKey(const char *a, const char *b)
@@ -69,9 +70,10 @@ char *NextLine(char *buffer, int size, void *stream)
     return buffer;
 }
 
-// The flag from where inih found its value to the end of the line, blanks
-// around it removed: every byte a host wrote there, ";" and all.
-QString FlagAsWritten(const Reading &reading, const char *value)
+// The flag or the list's path from where inih found its value to the end of
+// the line, blanks around it removed: every byte a host wrote there, ";" and
+// all.
+QString AsWritten(const Reading &reading, const char *value)
 {
     const std::less_equal<const char *> not_after;
     if (!not_after(reading.given, value) || !not_after(value, reading.given + reading.given_size))
@@ -86,7 +88,11 @@ int TakeValue(void *user, const char *section, const char *name, const char *val
     if (qstrcmp(section, section_name) != 0)
         return 1;
     if (SameKey(name, flag_key)) {
-        settings.tf = FlagAsWritten(reading, value);
+        settings.tf = AsWritten(reading, value);
+        return 1;
+    }
+    if (SameKey(name, list_key)) {
+        settings.list_file = AsWritten(reading, value);
         return 1;
     }
     for (const NumberKey &k : number_keys) {
@@ -115,7 +121,11 @@ QByteArray EncodeSettings(const TickerSettings &settings)
     QByteArray out = QByteArray("[") + section_name + "]\n";
     for (const NumberKey &k : number_keys)
         out += QByteArray(k.key) + " = " + QByteArray::number(settings.*k.field) + '\n';
-    out += QByteArray(flag_key) + " = " + KeptBytes(settings.tf) + "\n\n";
+    out += QByteArray(flag_key) + " = " + KeptBytes(settings.tf) + '\n';
+    // Only while a list is followed: without one, the file is as it always was.
+    if (!settings.list_file.isEmpty())
+        out += QByteArray(list_key) + " = " + KeptBytes(settings.list_file) + '\n';
+    out += '\n';
     return out;
 }
 

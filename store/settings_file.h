@@ -23,7 +23,8 @@ inline constexpr qsizetype longest_flag = 500'000;
 // keeps its default, so a damaged file never stops the program starting.
 TickerSettings DecodeSettings(const QByteArray &bytes);
 
-// The file as written: the section header, the seven keys, an empty line.
+// The file as written: the section header, the seven keys, the list's file
+// when one is followed, an empty line.
 QByteArray EncodeSettings(const TickerSettings &settings);
 
 // The defaults, replaced by what a regular file at `path` holds; the reason

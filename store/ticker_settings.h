@@ -17,6 +17,9 @@ struct TickerSettings {
     int tw = 400;  // ticker width, inside any frame
     int th = 40;   // ticker height, inside any frame
     QString tf = QStringLiteral("ON");  // ticker frame: only "OFF" removes it
+    // The followed list's file, absolute or relative to the working folder;
+    // empty when none is followed.
+    QString list_file;
 
     bool operator==(const TickerSettings &) const = default;
 };

@@ -45,6 +45,8 @@ public:
     Step Frame(QSize text_size, QSize canvas, Clock::time_point now);
 
     void SetPending(const QString &pending) { text_var = pending; }
+    // The text on the strip, changed where the view has not shown it yet.
+    void SetText(const QString &now) { text = now; }
     const QString &Pending() const { return text_var; }
     const QString &Text() const { return text; }
     QPointF Anchor() const { return anchor; }

@@ -196,10 +196,33 @@ TextStrip::TextStrip(const QFont &face, const QStringList &lines, qreal ahead)
     // Room for ink beyond a glyph's advance: overhangs, marks.
     slack = metrics.height() / 2;
     height = int(std::ceil(metrics.ascent() + metrics.descent()));
+    FindLastSeen();
+    LayOutTo(ahead);
+}
+
+void TextStrip::FindLastSeen()
+{
     last_seen = entries.size() - 1;
     while (last_seen >= 0 && IsBlank(entries.at(last_seen)))
         --last_seen;
-    LayOutTo(ahead);
+}
+
+bool TextStrip::ReplaceFrom(qsizetype first, const QStringList &rest)
+{
+    if (first < 0 || first > entries.size())
+        return false;
+    const bool not_begun = rest_end < 0;
+    // The entry before is laid out with what follows it, the gap or the
+    // line's end: once it is, the entries may change only where they had
+    // the gap already.
+    const bool free = first == 0 ? entry == 0 && not_begun
+                                 : entry < first - 1 || (entry == first - 1 && not_begun)
+                                       || (entry == first && not_begun && first < entries.size());
+    if (!free)
+        return false;
+    entries = entries.mid(0, first) + rest;
+    FindLastSeen();
+    return true;
 }
 
 void TextStrip::LayOutTo(qreal width)

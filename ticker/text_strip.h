@@ -40,6 +40,10 @@ public:
     bool Complete() const { return entry >= entries.size(); }
     // Lays out at least the first `width` pixels of the text.
     void LayOutTo(qreal width);
+    // The entries from `first` on become `rest`, when nothing of them, nor
+    // of the entry before them, is laid out yet: what is laid out stays
+    // exactly as it is. False, with nothing changed, otherwise.
+    bool ReplaceFrom(qsizetype first, const QStringList &rest);
 
     // Draws the text with its box's top-left corner at (left, top), skipping
     // runs outside [0, view_width).
@@ -55,6 +59,8 @@ private:
     };
 
     void LayOutNext();
+    // The last entry with more than blanks, after which the line ends.
+    void FindLastSeen();
     // Its direction and where its own embeddings are open.
     void StartLongEntry();
     void NextEntry();

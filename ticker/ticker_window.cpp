@@ -27,16 +27,41 @@ TickerCanvas::TickerCanvas(QWidget *parent, QSize size, const QFont &face)
     SetText({});
 }
 
+namespace {
+
+// Characters in the line of `entries`' first `count`, with the gaps between
+// and after them.
+qsizetype LengthOf(const QStringList &entries, qsizetype count)
+{
+    qsizetype length = count * EntryGap().size();
+    for (qsizetype i = 0; i < count; ++i)
+        length += entries.at(i).size();
+    return length;
+}
+
+}  // namespace
+
 void TickerCanvas::SetText(const QStringList &entries)
 {
     // Nothing laid out yet: the text starts at the right edge, and each tick
     // lays out what comes into view, so a wrap costs the same for any length.
     strip = std::make_unique<TextStrip>(font, entries, 0);
-    length = entries.empty() ? 0 : (entries.size() - 1) * EntryGap().size();
-    for (const QString &entry : entries)
-        length += entry.size();
+    length = entries.empty() ? 0 : LengthOf(entries, entries.size()) - EntryGap().size();
     dirty = rect();
     update();
+}
+
+bool TickerCanvas::ReplaceFrom(qsizetype first, const QStringList &entries)
+{
+    if (!strip->ReplaceFrom(first, entries.mid(first)))
+        return false;
+    length = entries.empty() ? 0 : LengthOf(entries, entries.size()) - EntryGap().size();
+    return true;
+}
+
+qreal TickerCanvas::StartOf(const QStringList &entries, qsizetype first) const
+{
+    return QFontMetricsF(font).horizontalAdvance(u'M') * qreal(LengthOf(entries, first));
 }
 
 int TickerCanvas::TextWidth() const
@@ -98,6 +123,7 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
       pixels_per_second(100 * scroll_step),
       marquee(scroll_step, CreditBanner()),
       pending_entries{marquee.Pending()},
+      pending_message{marquee.Pending()},
       frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
@@ -107,10 +133,41 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
     move(geometry.topLeft());
 }
 
+QStringList TickerWindow::WithList(const QStringList &message, qsizetype &list_from) const
+{
+    // An empty message leaves the strip to the list alone.
+    const bool blank = message.isEmpty() || (message.size() == 1 && message.front().isEmpty());
+    list_from = blank ? 0 : message.size();
+    const QStringList entries = message.mid(0, list_from) + list;
+    return entries.isEmpty() ? message : entries;
+}
+
 void TickerWindow::SetPending(const QStringList &entries)
 {
-    marquee.SetPending(entries.join(EntryGap()));
-    pending_entries = entries;
+    pending_message = entries;
+    pending_entries = WithList(entries, pending_list_from);
+    marquee.SetPending(pending_entries.join(EntryGap()));
+}
+
+std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
+{
+    list = entries;
+    SetPending(pending_message);
+    if (shown_list_from >= 0) {
+        qsizetype from = 0;
+        const QStringList now = WithList(shown_entries.mid(0, shown_list_from), from);
+        if (from == shown_list_from && canvas->ReplaceFrom(from, now)) {
+            shown_entries = now;
+            marquee.SetText(now.join(EntryGap()));
+            setAccessibleDescription(marquee.Text());
+            // Its left edge has yet to reach the strip's right edge.
+            const qreal start = marquee.Anchor().x() + canvas->StartOf(now, from) - canvas->width();
+            return TimeToWrap(qint64(std::ceil(std::max<qreal>(start, 0))), pixels_per_second);
+        }
+    }
+    // After the message of the next pass.
+    return TimeToPending()
+         + TimeToWrap(qint64(std::ceil(canvas->StartOf(pending_entries, pending_list_from))), pixels_per_second);
 }
 
 void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
@@ -119,6 +176,8 @@ void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
     // a stall never takes a text for gone that is still on the strip.
     canvas->LayOutFor(marquee.AnchorAt(now).x());
     if (marquee.Frame(canvas->TextSize(), canvas->size(), now) == Marquee::Step::Wrapped) {
+        shown_entries = pending_entries;
+        shown_list_from = pending_list_from;
         ShowText(pending_entries);
         if (on_wrap)
             on_wrap();

@@ -19,6 +19,12 @@ public:
 
     // The entries of the text, shown in their order five blanks apart.
     void SetText(const QStringList &entries);
+    // The text becomes `entries`, which differ from it from `first` on, if
+    // nothing from there on is laid out yet: nothing on the strip moves.
+    bool ReplaceFrom(qsizetype first, const QStringList &entries);
+    // About how far right of the text's left edge its entry `first` of
+    // `entries` starts: at the face's fixed pitch.
+    qreal StartOf(const QStringList &entries, qsizetype first) const;
     // Moves the text's anchor (middle of its left edge), which may fall
     // between pixels, and marks what changed for repainting.
     void SetAnchor(QPointF anchor);
@@ -58,8 +64,12 @@ public:
     TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step);
 
     // The entries (the message's lines) taken at the next wrap; the pending
-    // text is their line.
+    // text is their line, and the followed list's after them.
     void SetPending(const QStringList &entries);
+    // The followed list, shown after the message: on the strip the next time
+    // it comes into view, in this pass when the strip has not reached it yet.
+    // How long until it shows.
+    std::chrono::milliseconds SetList(const QStringList &entries);
     // A text of one entry.
     void SetPending(const QString &text) { SetPending(QStringList{text}); }
     const QString &text_var() const { return marquee.Pending(); }
@@ -91,6 +101,9 @@ protected:
 
 private:
     bool CloseTicker() { return false; }
+    // The message's and the list's entries as one text; `list_from` where
+    // the list begins in it.
+    QStringList WithList(const QStringList &message, qsizetype &list_from) const;
     // The marquee's text on the canvas, and as the window's accessible description.
     void ShowText(const QStringList &entries);
     void Frame(Marquee::Clock::time_point at);
@@ -99,6 +112,13 @@ private:
     std::function<void()> on_wrap;
     Marquee marquee;
     QStringList pending_entries;
+    QStringList pending_message;
+    QStringList list;
+    // Where the list begins in the pending entries, and in those on the
+    // strip (below 0: the banner's pass, which has none).
+    qsizetype pending_list_from = -1;
+    QStringList shown_entries;
+    qsizetype shown_list_from = -1;
     FrameClock frames;
 };
 

@@ -111,4 +111,22 @@ TEST(ApplyNoteWidget, CountsDown)
     EXPECT_FALSE(note.isVisible());
 }
 
+TEST(ApplyNoteWidget, AListChangeIsToldUntilItsTimeThroughAWrap)
+{
+    QWidget parent;
+    ApplyNote note(&parent);
+    note.ListChanged(std::chrono::milliseconds(1500));
+    EXPECT_EQ(note.text(), QStringLiteral("List changed: on the ticker in about 2 s"));
+    // The list shows after the next wrap's message: the wrap leaves the note.
+    note.Shown();
+    EXPECT_FALSE(note.isHidden());
+    ASSERT_TRUE(SpinUntil([&] { return note.isHidden(); }, 5000)) << "gone once the time is up";
+    // An Apply after it is told as before, and goes at the wrap.
+    note.ListChanged(std::chrono::milliseconds(60'000));
+    note.Applied(std::chrono::milliseconds(2500));
+    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 3 s"));
+    note.Shown();
+    EXPECT_TRUE(note.isHidden());
+}
+
 }  // namespace

@@ -21,11 +21,16 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include "app/apply_note.h"
 #include "app/change_bar.h"
+#include "app/list_line.h"
 #include "app/message_boxes.h"
 #include "app/save_notice.h"
 #include "folder_helpers.h"
 #include "app/zozediz_udediz.h"
+#include "store/known_file.h"
+#include "store/settings_file.h"
+#include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
 
 namespace {
@@ -478,6 +483,87 @@ TEST_F(Program, ClosingWithTheQuestionOpenLetsTheHostChooseWhatIsWritten)
         }
         gui.reset();
     }
+}
+
+TEST_F(Program, TheFollowedListComesAfterTheHostsTextAndNothingWritesIt)
+{
+    // Every end: the close, a signal, a lost display.
+    for (const int end : {0, 1, 2}) {
+        ASSERT_TRUE(QDir().mkpath("lists"));
+        TickerSettings settings;
+        settings.list_file = QStringLiteral("lists/rotation.txt");
+        WriteFile("Ticker.ini", EncodeSettings(settings));
+        WriteFile("lists/rotation.txt", "Now: Ann \xe2\x80\xa2 Now: Ann \xe2\x80\xa2 ");
+        WriteFile("Ticker.txt", "Welcome");
+        Start();
+        EXPECT_EQ(gui->cw->text_var(), "Welcome     Now: Ann");
+        EXPECT_EQ(gui->list_line->state->accessibleName(),
+                  "List: " + QDir::toNativeSeparators(QFileInfo("lists/rotation.txt").absoluteFilePath()) + " (followed)");
+        EXPECT_FALSE(gui->apply_note->isVisible()) << "nothing to say at the start";
+
+        // The host types, another program changes the message: the bar asks,
+        // and the list still reaches the ticker.
+        Type("Welcome, typed");
+        ReplaceFile("Ticker.txt", "From the script");
+        ASSERT_TRUE(SpinUntil([&] { return gui->change_bar->isVisible(); }));
+        ReplaceFile("lists/rotation.txt", "Now: Bob");
+        const FileStamp written = StampOf("lists/rotation.txt");
+        ASSERT_TRUE(SpinUntil([&] { return gui->cw->text_var() == "Welcome     Now: Bob"; }))
+            << gui->cw->text_var().toStdString();
+        EXPECT_TRUE(gui->apply_note->text().startsWith("List changed: on the ticker in about "))
+            << gui->apply_note->text().toStdString();
+        EXPECT_EQ(gui->te->toPlainText(), "Welcome, typed") << "the list never reaches the editor";
+        EXPECT_TRUE(gui->change_bar->isVisible());
+        gui->change_bar->keep_button->click();
+        switch (end) {
+        case 0:
+            EXPECT_TRUE(Close());
+            break;
+        case 1:
+            gui->files->EndWithoutBox();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            break;
+        case 2:
+            testing::internal::CaptureStderr();
+            gui->files->EndWithoutDisplay();
+            testing::internal::GetCapturedStderr();
+            break;
+        }
+        EXPECT_EQ(ReadFile("Ticker.txt"), "Welcome, typed") << end;
+        EXPECT_EQ(ReadFile("lists/rotation.txt"), "Now: Bob") << end;
+        EXPECT_EQ(StampOf("lists/rotation.txt"), written) << end;
+        EXPECT_EQ(LoadSettings().list_file, "lists/rotation.txt") << end;
+        gui.reset();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
+{
+    const QByteArray without = EncodeSettings({});
+    WriteFile("Ticker.ini", without);
+    Start();
+    WriteFile("rotation.txt", "Now: Ann");
+    const QString chosen = QDir::current().absoluteFilePath("rotation.txt");
+    gui->FollowList(chosen);
+    EXPECT_EQ(gui->cw->text_var(), gui->te->toPlainText().trimmed().split(u'\n').join(EntryGap()) + EntryGap() + "Now: Ann");
+    EXPECT_TRUE(gui->list_line->stop_button->isEnabled());
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(without.chopped(1) + "list file = " + chosen.toUtf8() + "\n\n"));
+    // Another file, missing: nothing of the first file's list stays.
+    gui->FollowList(QStringLiteral("other.txt"));
+    EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
+    EXPECT_TRUE(gui->list_line->state->accessibleName().endsWith("other.txt (missing)"))
+        << gui->list_line->state->accessibleName().toStdString();
+    gui->list_line->stop_button->click();
+    EXPECT_EQ(gui->list_line->state->accessibleName(), "List: none followed");
+    EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(without)) << "as it was before any list";
+    EXPECT_EQ(ReadFile("rotation.txt"), "Now: Ann");
 }
 
 }  // namespace

@@ -37,10 +37,11 @@ WELCOME = (b"Welcome To The Karaoke Held Here Every Day At This Time.\n"
            b"Singers are as follows:")
 
 
-def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON"):
+def ini(x=100, y=100, tx=10, ty=10, tw=400, th=40, tf="ON", list_file=None):
+    followed = f"list file = {list_file}\n" if list_file else ""
     return (f"[Settings]\nwindowpos x = {x}\nwindowpos y = {y}\ntickerpos x = {tx}\n"
             f"tickerpos y = {ty}\nticker width = {tw}\nticker height = {th}\n"
-            f"ticker frame = {tf}\n\n").encode()
+            f"ticker frame = {tf}\n{followed}\n").encode()
 
 
 def instance_key(folder):
@@ -414,12 +415,14 @@ class Windows(DesktopCase):
         run = self.start(program="PRESTAVO", files=files)
         d = self.desktop
         d.type(run.config, "Tab:")
-        d.key(run.config, "Tab", "shift+Tab")  # out to Setup and back
+        d.key(run.config, "Tab", "shift+Tab")  # out to the list line and back
         d.type(run.config, "after")
-        d.key(run.config, "Tab", "Return")  # Return presses the focused Setup
+        # Past the list line's Choose (Stop is off while no list is followed):
+        # Return presses the focused Setup.
+        d.key(run.config, "Tab", "Tab", "Return")
         d.answer("Setup", "Return")
         wait_for(lambda: run.read("Ticker.txt") == b"Tab:after", what="the text without a tab saved")
-        d.key(run.config, "shift+Tab")
+        d.key(run.config, "shift+Tab", "shift+Tab")
         # Two strips, each applied by one of the keys: after the banner (six
         # seconds on this small fast ticker) each shows its text.
         other = self.start(program="PRESTAVO", files=dict(files, **{"Ticker.ini": ini(ty=200, tw=400, th=20)}))
@@ -777,6 +780,53 @@ class Following(DesktopCase):
         with open(os.path.join(run.folder, "Ticker.txt"), "r+b") as f:
             f.truncate()
             f.write(content)
+
+    def test_the_followed_list_changes_at_its_next_view_while_the_host_types(self):
+        # The karaoke program's doubled form, and its rotation change written
+        # as it writes: truncate, one write, close.
+        short = "Ann \u2022 Ann \u2022 ".encode()
+        wide = ("W" * 20 + " \u2022 ") * 2
+        files = {"Ticker.ini": ini(tw=400, th=40, list_file="rotation.txt"), "Ticker.txt": b"Hi",
+                 "rotation.txt": short}
+        run = self.start(program="PRESTAVO", files=files)
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+
+        def widest(seconds):
+            """The most columns lit at once over some seconds of the strip."""
+            most, deadline = 0, time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                data, _ = self.desktop.grey(*area)
+                most = max(most, sum(1 for x in range(t["w"])
+                                     if any(data[y * t["w"] + x] > 128 for y in range(t["h"]))))
+            return most
+
+        # After the banner, "Hi     Ann" (some 150 px) passes every few seconds.
+        time.sleep(4.5)
+        narrow = widest(4)
+        self.assertGreater(narrow, 0, "the host's text and the list on the strip")
+        self.assertLess(narrow, 160, "the doubled list shown once")
+        typed = b""
+        self.desktop.key(run.config, "ctrl+End")
+        with open(os.path.join(run.folder, "rotation.txt"), "r+b") as f:
+            f.truncate()
+            f.write(wide.encode())
+        # The host types on; twenty Ws (some 290 px) come in at the list's next view.
+        deadline, seen = time.monotonic() + 20, 0
+        while time.monotonic() < deadline and seen < 250:
+            self.desktop.type(run.config, " more")
+            typed += b" more"
+            seen = max(seen, widest(0.3))
+            on_disk = run.read("Ticker.txt")
+            self.assertTrue(b"Hi".startswith(on_disk) or on_disk.startswith(b"Hi"), on_disk)
+            self.assertNotIn(b"W", on_disk, "the list never reaches the host's file")
+        self.assertGreaterEqual(seen, 250, "the new list on the ticker")
+        self.assertIsNone(self.desktop.find("Ticker.txt changed"))
+        wait_for(lambda: run.read("Ticker.txt") == b"Hi" + typed, what="the host's typing saved")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"Hi" + typed)
+        self.assertEqual(run.read("rotation.txt"), wide.encode(), "the list file as the other program wrote it")
+        self.assertIn(b"\nlist file = rotation.txt\n", run.read("Ticker.ini"))
 
     def test_another_programs_list_is_taken_and_kept(self):
         for change in (self.replace, self.write_in_place):

@@ -207,15 +207,20 @@ class Package(WineCase):
         # Nothing from the build's cache: only the DLLs beside the programs.
         cls.desktop.env["WINEPATH"] = ""
 
-    def test_the_unpacked_zip_runs_scrolls_and_keeps_both_files(self):
+    def unpack(self, program):
+        """The ZIP unpacked into a fresh folder; PACKAGED names `program` in it."""
         unpacked = tempfile.mkdtemp(prefix="ticker-zip-")
         self.addCleanup(shutil.rmtree, unpacked, True)
         with zipfile.ZipFile(os.environ["TICKER_ZIP"]) as archive:
             archive.extractall(unpacked)
         (folder,) = os.listdir(unpacked)
+        os.environ["PACKAGED"] = os.path.join(unpacked, folder, program)
+        return os.path.join(unpacked, folder)
+
+    def test_the_unpacked_zip_runs_scrolls_and_keeps_both_files(self):
+        folder = self.unpack("lentavo.exe")
         for name in ("lentavo.exe", "prestavo.exe", "README.txt", "LICENSE.txt", "platforms/qwindows.dll"):
-            self.assertTrue(os.path.isfile(os.path.join(unpacked, folder, name)), name)
-        os.environ["PACKAGED"] = os.path.join(unpacked, folder, "lentavo.exe")
+            self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
         run = self.start(program="PACKAGED", files={"Ticker.ini": crlf(dt.ini(tw=600))})
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
@@ -228,6 +233,27 @@ class Package(WineCase):
         self.assertEqual(run.close(), 0)
         self.assertTrue(run.read("Ticker.txt").endswith(b"\r\nSingers are as follows:"))
         self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini(tw=600)))
+
+    def test_the_unpacked_zip_follows_a_windows_1252_list_with_crlf(self):
+        self.unpack("prestavo.exe")
+        settings = crlf(dt.ini(tw=400, th=20, list_file="rotation.txt"))
+        # The karaoke program's start placeholder in its locale's code page:
+        # no list yet, and an empty message leaves the strip dark after the banner.
+        placeholder = "No ticker data \u2022 No ticker data \u2022 ".encode("cp1252")
+        run = self.start(program="PACKAGED", files={"Ticker.ini": settings, "Ticker.txt": b"",
+                                                    "rotation.txt": placeholder})
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        dt.wait_for(lambda: self.lit(area) == 0, timeout=30, what="the banner to pass")
+        rotation = "Now: Zo\u00eb \u2022 Next: Ren\u00e9e\r\nThen: Bj\u00f6rn\r\n".encode("cp1252")
+        with open(os.path.join(run.folder, "rotation.txt"), "r+b") as f:
+            f.truncate()
+            f.write(rotation)
+        dt.wait_for(lambda: self.lit(area) > 0, timeout=15, what="the list on the strip")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("rotation.txt"), rotation, "the list file as it was written")
+        self.assertNotIn(b"Now", run.read("Ticker.txt"), "the list never reaches the host's file")
+        self.assertEqual(run.read("Ticker.ini"), settings)
 
 
 def main():

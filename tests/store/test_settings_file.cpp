@@ -12,7 +12,7 @@ namespace {
 
 TickerSettings With(int x, int y, int tx, int ty, int tw, int th, const char *tf)
 {
-    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf)};
+    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf), {}};
 }
 
 const TickerSettings defaults;
@@ -36,6 +36,28 @@ TEST(SettingsFile, ReadsBackWhatItWrote)
     for (const TickerSettings &s : {defaults, With(-8, 0, 10, -1200, 1920, 80, "off"),
                                     With(100000, -100000, 0, 0, 1, 100000, "OFF")})
         EXPECT_EQ(DecodeSettings(EncodeSettings(s)), s);
+}
+
+TEST(SettingsFile, AFollowedListIsOneMoreLineAndReadsBackAsWritten)
+{
+    const TickerSettings without = With(-8, 0, 10, -1200, 1920, 80, "off");
+    TickerSettings followed = without;
+    followed.list_file = QStringLiteral("/home/host/.local/share/karaoke/ticker.txt");
+    // The nine lines, and the list's before the empty line.
+    EXPECT_EQ(EncodeSettings(followed),
+              EncodeSettings(without).chopped(1) + "list file = /home/host/.local/share/karaoke/ticker.txt\n\n");
+    // Names as hosts have them: relative, Windows', with blanks, ";", "="
+    // and bytes that are not UTF-8.
+    for (const QByteArray &path : {QByteArray("rotation.txt"), QByteArray("C:\\Users\\Host\\KJ ; list=1.txt"),
+                                  QByteArray("../lists/Zo\xc3\xab\xff.txt"), QByteArray(5000, 'p')}) {
+        followed.list_file = KeptText(path);
+        const QByteArray file = EncodeSettings(followed);
+        EXPECT_TRUE(file.contains("\nlist file = " + path + "\n")) << path.constData();
+        EXPECT_EQ(DecodeSettings(file), followed) << path.constData();
+        EXPECT_EQ(EncodeSettings(DecodeSettings(file)), file) << path.constData();
+    }
+    EXPECT_EQ(DecodeSettings("[Settings]\nList File =  rotation.txt \n").list_file, "rotation.txt");
+    EXPECT_EQ(DecodeSettings("[Other]\nlist file = rotation.txt\n").list_file, "") << "only its own section";
 }
 
 TEST(SettingsFile, AnyFlagOnOneLineReadsBackExactlyAsWritten)
@@ -77,7 +99,7 @@ TEST(SettingsFile, TheLongestFlagThatFitsTheFileReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("Ticker.ini");
     const TickerSettings longest{-100000, -100000, -100000, -100000, 100000, 100000,
-                                 KeptText(QByteArray(longest_flag, '\xff'))};
+                                 KeptText(QByteArray(longest_flag, '\xff')), {}};
     ASSERT_EQ(SaveSettings(longest, path), std::nullopt);
     EXPECT_EQ(LoadSettings(path), longest);
 }

@@ -7,6 +7,7 @@
 
 #include "folder_helpers.h"
 
+#include "ticker/text_prep.h"
 #include "ticker/text_strip.h"
 #include "ticker/ticker_window.h"
 
@@ -85,6 +86,84 @@ TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
     EXPECT_EQ(cw.canvas->TextSize().width(), QFontMetrics(TickerFont(24)).horizontalAdvance("next"));
     // For screen readers: the whole text now on the ticker.
     EXPECT_EQ(cw.accessibleDescription(), "next");
+}
+
+TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStripMoves)
+{
+    using namespace std::chrono_literals;
+    QWidget owner;
+    TickerWindow cw(&owner, QRect(0, 0, 400, 40), true, 2);
+    cw.SetPending(QStringList{"Welcome all"});
+    cw.SetList({"Now: Ann"});
+    auto now = Marquee::Clock::now();
+    cw.ShowFrame(now);
+    while (cw.Item().Text() == CreditBanner())
+        cw.ShowFrame(now += 10ms);
+    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Ann") << "after the host's text, five blanks apart";
+    const auto shown = [&] { return cw.canvas->grab().toImage(); };
+    // The host's text coming in: the list, some 230 px behind, is not on the
+    // strip yet and changes in this pass, with nothing on the strip moved.
+    for (int i = 0; i < 20; ++i)
+        cw.ShowFrame(now += 10ms);
+    const QImage before = shown();
+    const auto wait = cw.SetList({"Now: Bob", "Next: Carol"});
+    cw.ShowFrame(now);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Bob     Next: Carol");
+    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "screen readers read the list too";
+    const qreal list_at = cw.Item().Anchor().x() + QFontMetricsF(TickerFont(24)).horizontalAdvance("Welcome all     ");
+    EXPECT_NEAR(wait.count(), (list_at - 400) * 5, 60) << "until its left edge comes in at 200 px/s";
+
+    // Once the list is in view, a change waits for the next pass.
+    while (cw.Item().Anchor().x() + cw.canvas->StartOf({"Welcome all"}, 1) > 380)
+        cw.ShowFrame(now += 10ms);
+    const QImage in_view = shown();
+    const auto later = cw.SetList({"Now: Dave"});
+    cw.ShowFrame(now);
+    EXPECT_EQ(shown(), in_view);
+    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Bob     Next: Carol");
+    EXPECT_EQ(cw.text_var(), "Welcome all     Now: Dave");
+    EXPECT_GT(later, cw.TimeToPending());
+    const auto changed_at = now;
+    while (cw.Item().Text() != "Welcome all     Now: Dave"
+           || cw.Item().Anchor().x() + cw.canvas->StartOf({"Welcome all"}, 1) > 400)
+        cw.ShowFrame(now += 10ms);
+    EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(now - changed_at).count(), later.count(), 100)
+        << "in view when said";
+    // The host's Apply keeps the list after it; an empty message leaves the
+    // strip to the list.
+    cw.SetPending(QStringList{""});
+    EXPECT_EQ(cw.text_var(), "Now: Dave");
+    cw.SetPending(QStringList{"Hi"});
+    EXPECT_EQ(cw.text_var(), "Hi     Now: Dave");
+    cw.SetList({});
+    EXPECT_EQ(cw.text_var(), "Hi");
+    while (cw.Item().Text() != "Hi")
+        cw.ShowFrame(now += 10ms);
+}
+
+TEST(TextStrip, EntriesChangeOnlyWhereNothingOfThemNorOfTheEntryBeforeIsLaidOut)
+{
+    const QFont font = TickerFont(12);
+    const qreal gap = QFontMetricsF(font).horizontalAdvance(EntryGap());
+    const qreal host = QFontMetricsF(font).horizontalAdvance("Host");
+    TextStrip strip(font, QStringList{"Host", "Ann"}, -1e6);
+    EXPECT_TRUE(strip.ReplaceFrom(0, {"Host", "Ann"})) << "nothing laid out";
+    strip.LayOutTo(1);  // "Host" with the gap after it
+    EXPECT_FALSE(strip.ReplaceFrom(0, {"Hello"}));
+    EXPECT_TRUE(strip.ReplaceFrom(1, {"Bob", "Carol"}));
+    strip.LayOutTo(host + gap + 1);  // and "Bob"
+    EXPECT_FALSE(strip.ReplaceFrom(1, {"Dave"}));
+    EXPECT_TRUE(strip.ReplaceFrom(2, {"Dave"}));
+    strip.LayOutTo(1e6);
+    EXPECT_FALSE(strip.ReplaceFrom(2, {"Eve"}));
+    EXPECT_FALSE(strip.ReplaceFrom(4, {"Eve"}));
+    const TextStrip fresh(font, QStringList{"Host", "Bob", "Dave"});
+    EXPECT_EQ(strip.Size(), fresh.Size());
+    EXPECT_EQ(Render(strip, 0, fresh.Size()), Render(fresh, 0, fresh.Size()));
+    // A line that ends without a gap takes no list once its end is laid out.
+    TextStrip alone(font, QStringList{"Host"});
+    EXPECT_FALSE(alone.ReplaceFrom(1, {"Ann"}));
 }
 
 TEST(TickerWindow, AFrameLateByMoreThanTheStripShowsTheTextWhereItMustBe)
