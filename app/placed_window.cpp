@@ -23,8 +23,8 @@ QRect PrimaryArea()
     return primary ? primary->availableGeometry() : QRect();
 }
 
-PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rescue how, std::chrono::milliseconds quiet)
-    : window(placed), rescue(how), settle(quiet), place(stored)
+PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rule placing, std::chrono::milliseconds quiet)
+    : window(placed), rule(std::move(placing)), settle(quiet), place(stored)
 {
     place.Ask(Target());
     settle_timer.setSingleShot(true);
@@ -37,7 +37,7 @@ PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rescue how, std
 
 QRect PlacedWindow::Target() const
 {
-    return PlaceOnScreens(place.Stored(), ScreenRects(), PrimaryArea(), rescue);
+    return rule(place.Stored());
 }
 
 QRect PlacedWindow::Current() const

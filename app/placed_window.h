@@ -16,10 +16,13 @@
 // are plugged in, and tells where the host has it (see WindowPlace).
 class PlacedWindow : public QObject {
 public:
-    // `stored` is the file's place and size; `settle` how long the window's
-    // geometry must stay still after the program placed it before changes
-    // count as the host's (the window manager frames and shifts it first).
-    PlacedWindow(QWidget *window, const QRect &stored, Rescue rescue, std::chrono::milliseconds settle);
+    // Where a window stored at a place is shown, on the screens there are now.
+    using Rule = std::function<QRect(const QRect &stored)>;
+    // `stored` is the file's place and size; `rule` where that puts the
+    // window; `settle` how long the window's geometry must stay still after
+    // the program placed it before changes count as the host's (the window
+    // manager frames and shifts it first).
+    PlacedWindow(QWidget *window, const QRect &stored, Rule rule, std::chrono::milliseconds settle);
 
     // Where the window is to be shown, on the screens there are now.
     QRect Target() const;
@@ -45,7 +48,7 @@ private:
     void StartSettling();
 
     QPointer<QWidget> window;
-    Rescue rescue;
+    Rule rule;
     std::chrono::milliseconds settle;
     WindowPlace place;
     QTimer settle_timer;

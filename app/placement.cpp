@@ -9,6 +9,37 @@ namespace {
 constexpr int grab_height = 20;
 constexpr int grab_width = 100;
 
+// The screen that shows most of `window`, or null if none shows any.
+const QRect *MostOf(const QRect &window, const std::vector<QRect> &screens)
+{
+    const QRect *on = nullptr;
+    qint64 most = 0;
+    for (const QRect &screen : screens) {
+        const QRect shown = window & screen;
+        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
+        if (area > most)
+            most = area, on = &screen;
+    }
+    return on;
+}
+
+// The screen a window is on: by its top edge, which stays where it is
+// whatever its height.
+const QRect *ScreenOf(const QRect &window, const std::vector<QRect> &screens)
+{
+    const QRect *by_edge = MostOf(QRect(window.topLeft(), QSize(window.width(), 1)), screens);
+    return by_edge ? by_edge : MostOf(window, screens);
+}
+
+// All screens together, or the primary screen's area when there are none.
+QRect DesktopOf(const std::vector<QRect> &screens, const QRect &primary)
+{
+    QRect desktop;
+    for (const QRect &screen : screens)
+        desktop |= screen;
+    return desktop.isEmpty() ? primary : desktop;
+}
+
 }  // namespace
 
 bool Reachable(const QRect &window, const std::vector<QRect> &screens)
@@ -39,19 +70,9 @@ QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, con
 
 QSize StripBound(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary)
 {
-    QRect desktop;
-    const QRect *on = nullptr;
-    qint64 most = 0;
-    for (const QRect &screen : screens) {
-        desktop |= screen;
-        const QRect shown = ticker & screen;
-        const qint64 area = shown.isEmpty() ? 0 : qint64(shown.width()) * shown.height();
-        if (area > most)
-            most = area, on = &screen;
-    }
+    const QRect desktop = DesktopOf(screens, primary);
+    const QRect *on = ScreenOf(ticker, screens);
     const QRect &screen = on ? *on : primary;
-    if (desktop.isEmpty())
-        desktop = primary;
     if (screen.isEmpty())
         return {far_off, far_off};
     return {std::max(desktop.width(), 1), std::max(screen.height() / 2, 1)};
@@ -60,6 +81,39 @@ QSize StripBound(const QRect &ticker, const std::vector<QRect> &screens, const Q
 QRect AsStrip(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary)
 {
     return {ticker.topLeft(), ticker.size().boundedTo(StripBound(ticker, screens, primary))};
+}
+
+QRect PlaceStrip(const QRect &stored, const std::vector<QRect> &screens, const QRect &primary)
+{
+    // Judged as it will be shown: a strip wider than tonight's desktop that
+    // reaches a screen only with the part cut off is not on it.
+    const QRect desktop = DesktopOf(screens, primary);
+    QRect cut = stored;
+    if (!desktop.isEmpty())
+        cut.setWidth(std::min(stored.width(), desktop.width()));
+    return AsStrip(PlaceOnScreens(cut, screens, primary, Rescue::TopLeft), screens, primary);
+}
+
+QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect> &screens)
+{
+    if (!window.intersects(ticker))
+        return window;
+    // The screen it is on first: the host looks for it there.
+    std::vector<QRect> order(screens);
+    if (const QRect *on = ScreenOf(window, screens))
+        std::stable_partition(order.begin(), order.end(), [on](const QRect &screen) { return screen == *on; });
+    for (const QRect &screen : order) {
+        if (window.width() > screen.width())
+            continue;
+        // Below the ticker, above it, or at the top of a screen it is not on.
+        for (const int y : {ticker.bottom() + 1, ticker.top() - window.height(), screen.top()}) {
+            const int x = std::clamp(window.x(), screen.left(), screen.right() + 1 - window.width());
+            const QRect moved(QPoint(x, y), window.size());
+            if (screen.contains(moved) && !moved.intersects(ticker))
+                return moved;
+        }
+    }
+    return window;
 }
 
 void WindowPlace::Ask(const QRect &where)

@@ -24,10 +24,24 @@ QRect PlaceOnScreens(const QRect &stored, const std::vector<QRect> &screens, con
 
 // The ticker is a strip: the largest it may be is the desktop's width (all
 // screens together) and half the height of the screen it is on, the one that
-// shows most of it, or else the primary screen (`primary`, as rescued).
+// shows most of its top edge (or, with the edge on none, most of it), or else
+// the primary screen (`primary`, as rescued). Cutting its height changes
+// neither, so a strip cut to this bound is within it again.
 QSize StripBound(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary);
 // `ticker` with its size cut down to that.
 QRect AsStrip(const QRect &ticker, const std::vector<QRect> &screens, const QRect &primary);
+
+// Where the ticker is shown, and how large: the file's `stored` place cut to
+// the desktop's width, that strip kept where a piece of it can be grabbed or
+// else rescued to the primary screen's top-left, then cut to a strip there.
+// Its own answer gives the same answer again.
+QRect PlaceStrip(const QRect &stored, const std::vector<QRect> &screens, const QRect &primary);
+
+// `window` where it does not lie under `ticker` (both with their frames): as
+// it is when clear of it, or else moved just below the ticker, or just above
+// it, or to the top of another screen; on the screen it is on first, and
+// wholly on a screen. As it is when no such place is clear.
+QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect> &screens);
 
 // The place of one window as the host arranged it, kept apart from where the
 // program had to put it and from how the window manager framed it. What is

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QProgressDialog>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 #include <optional>
 
@@ -207,7 +209,23 @@ int RunTicker(int argc, char *argv[], int scroll_step)
     // Named before anything can delete it, so that messages can still name it.
     const QString folder = QDir::toNativeSeparators(WorkingFolder());
     SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
-    const SingleInstance::Claimed claimed = instance.Claim();
+    // A wait for the running copy that lasts is said on standard error and on
+    // the screen: the host starts the program without a console.
+    std::unique_ptr<QProgressDialog> waiting;
+    const SingleInstance::Claimed claimed = instance.Claim([&] {
+        if (!waiting) {
+            const QString text = QStringLiteral("Waiting for the ticker that runs with the files in %1 to answer")
+                                     .arg(folder);
+            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(text));
+            waiting = std::make_unique<QProgressDialog>(text + QStringLiteral("…"), QStringLiteral("Stop waiting"),
+                                                        0, 0);
+            waiting->setWindowTitle(QStringLiteral("Video Ticker: waiting"));
+            waiting->show();
+        }
+        QCoreApplication::processEvents();
+        return !waiting->wasCanceled();
+    });
+    waiting.reset();
     if (!instance.Warning().isEmpty())
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(instance.Warning()));
     switch (claimed) {
@@ -217,6 +235,9 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         std::fprintf(stderr, "%s: a ticker already runs with the files in %s; it has come forward\n",
                      qPrintable(name), qPrintable(folder));
         return 0;
+    case SingleInstance::Claimed::GaveUp:
+        std::fprintf(stderr, "%s: stopped waiting; the ticker did not start\n", qPrintable(name));
+        return 1;
     case SingleInstance::Claimed::Refused: {
         const QString why = QStringLiteral("The ticker cannot start in %1: %2.")
                                 .arg(folder, instance.Reason());

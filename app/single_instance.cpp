@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -20,6 +21,7 @@
 #else
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -29,6 +31,13 @@ namespace {
 // How long a later start waits for a copy that holds the folder to answer: it
 // may be starting up on a busy machine.
 constexpr int answer_wait_ms = 15000;
+// A start that has waited this long says so, and then looks again this often.
+constexpr int said_after_ms = 1000;
+constexpr int step_ms = 50;
+#ifndef Q_OS_WIN
+// The longest path a Unix socket can be named by.
+constexpr qsizetype socket_path_max = 107;
+#endif
 
 QString SystemReason()
 {
@@ -69,6 +78,22 @@ QByteArray FolderIdentity(const QString &folder, QString *why)
 #endif
 }
 
+QString LockFolderPlace(const UserFolders &folders)
+{
+    const auto usable = [](const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); };
+    if (usable(folders.runtime))
+        return QDir::cleanPath(folders.runtime);
+    // A folder of its own, so that nothing else there is ever made private.
+    const QString own = QStringLiteral("video-ticker/lock");
+    if (usable(folders.local_app_data))
+        return QDir(folders.local_app_data).filePath(own);
+    if (usable(folders.state))
+        return QDir(folders.state).filePath(own);
+    if (usable(folders.home))
+        return QDir(folders.home).filePath(QStringLiteral(".local/state/") + own);
+    return {};
+}
+
 QString PrivateFolder(QString *why)
 {
     const auto none = [why](const QString &reason) {
@@ -76,30 +101,34 @@ QString PrivateFolder(QString *why)
             *why = reason;
         return QString();
     };
+    UserFolders folders;
 #ifdef Q_OS_WIN
-    // The user's own profile, which other users cannot write.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty() || !QDir().mkpath(runtime))
-        return none(QStandardPaths::displayName(QStandardPaths::RuntimeLocation));
-    return runtime;
+    folders.local_app_data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = LockFolderPlace(folders);
+    if (folder.isEmpty())
+        return none(QStringLiteral("there is no local application data folder"));
+    // The user's own, which other users cannot write.
+    if (!QDir().mkpath(folder))
+        return none(QStringLiteral("cannot make \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    return folder;
 #else
-    // Qt makes it, or refuses one that is not the user's own with mode 0700.
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    folders.runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    folders.state = qEnvironmentVariable("XDG_STATE_HOME");
+    folders.home = qEnvironmentVariable("HOME");
+    if (!LockFolderPlace({folders.runtime, {}, {}, {}}).isEmpty()) {
+        // Qt makes it private, or refuses one that is not the user's own and
+        // falls back on the shared temporary folder, where another user may
+        // have made it first: never that.
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty())
+        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(folders.runtime))
             return runtime;
+        folders.runtime.clear();
     }
-    // Without one (a session started without a login manager), never Qt's
-    // fallback in the shared temporary folder, where another user may have
-    // made it first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
+    const QString folder = LockFolderPlace(folders);
+    if (folder.isEmpty())
         return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
-    // A folder of its own, so that nothing else there is ever made private.
-    const QString parent = QDir(cache).filePath(QStringLiteral("video-ticker"));
-    const QString folder = QDir(parent).filePath(QStringLiteral("runtime"));
     const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+    if (!QDir().mkpath(QFileInfo(folder).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
         return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
     struct stat status;
     if (::lstat(native.constData(), &status) != 0)
@@ -110,6 +139,20 @@ QString PrivateFolder(QString *why)
         return none(QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason()));
     return folder;
 #endif
+}
+
+QString NotALockFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString remove = QStringLiteral(": remove it, and start again");
+    if (info.isSymLink())
+        return QStringLiteral("\"%1\" is a link, not a regular file").arg(shown) + remove;
+    if (!info.exists() || info.isFile())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("\"%1\" is a folder, not a regular file").arg(shown) + remove;
+    return QStringLiteral("\"%1\" is not a regular file (a FIFO or a device)").arg(shown) + remove;
 }
 
 SingleInstance::SingleInstance(const QString &folder, const QString &this_word) : word(this_word)
@@ -135,18 +178,44 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
     server_name = key + u'-' + qEnvironmentVariable("USERNAME");
 #else
     server_name = QDir(own).filePath(key);
+    // Too long to name a socket by (a long home folder's path): named
+    // through the folder held open instead, a short path to the same place.
+    if (QFile::encodeName(server_name).size() > socket_path_max) {
+        folder_fd = ::open(QFile::encodeName(own).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd >= 0)
+            server_name = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_fd).arg(key);
+    }
 #endif
     lock = std::make_unique<QLockFile>(QDir(own).filePath(key + QStringLiteral(".lock")));
     // Never stale by age: only a lock whose owner has died is taken over.
     lock->setStaleLockTime(0);
 }
 
-SingleInstance::Claimed SingleInstance::Claim()
+SingleInstance::~SingleInstance()
+{
+    // The socket is removed through the folder while it is still open.
+    server.close();
+#ifndef Q_OS_WIN
+    if (folder_fd >= 0)
+        ::close(folder_fd);
+#endif
+}
+
+SingleInstance::Claimed SingleInstance::Claim(const std::function<bool()> &waiting)
 {
     if (!lock)
         return reason.isEmpty() ? Claimed::Owner : Claimed::Refused;
+    QElapsedTimer waited;
+    waited.start();
+    const auto still_waiting = [&] { return waited.elapsed() < said_after_ms || !waiting || waiting(); };
     const QDeadlineTimer deadline(answer_wait_ms);
     for (;;) {
+        // Nothing but a lock file is read or waited for.
+        const QString wrong = NotALockFile(lock->fileName());
+        if (!wrong.isEmpty()) {
+            reason = wrong;
+            return Claimed::Refused;
+        }
         // Takes over the lock of a copy that has died.
         if (lock->tryLock(0)) {
             Serve();
@@ -158,9 +227,10 @@ SingleInstance::Claimed SingleInstance::Claim()
         }
         // The owner listens from the moment it holds the lock, and answers
         // once its windows are up.
-        const int left = int(deadline.remainingTime());
-        if (AskToComeForward(left))
+        if (AskToComeForward(deadline, still_waiting))
             return Claimed::Forwarded;
+        if (gave_up)
+            return Claimed::GaveUp;
         if (deadline.hasExpired())
             break;
         // A lock whose owner died before it wrote its name in it (a power
@@ -169,25 +239,45 @@ SingleInstance::Claimed SingleInstance::Claim()
         const QDateTime made = QFileInfo(lock->fileName()).lastModified();
         if (made.isValid() && made.msecsTo(QDateTime::currentDateTime()) > 2000)
             lock->removeStaleLockFile();
-        QThread::msleep(50);
+        if (!still_waiting())
+            return Claimed::GaveUp;
+        QThread::msleep(step_ms);
     }
-    reason = QStringLiteral("another copy holds \"%1\" but does not answer")
-                 .arg(QDir::toNativeSeparators(lock->fileName()));
+    qint64 pid = 0;
+    QString host, application;
+    const QString copy = lock->getLockInfo(&pid, &host, &application) && pid > 0
+                           ? QStringLiteral("another copy (process %1)").arg(pid)
+                           : QStringLiteral("another copy");
+    reason = QStringLiteral("%1 holds \"%2\" but has not answered in %3 s")
+                 .arg(copy, QDir::toNativeSeparators(lock->fileName()))
+                 .arg(answer_wait_ms / 1000);
     return Claimed::Refused;
 }
 
-bool SingleInstance::AskToComeForward(int wait_ms)
+bool SingleInstance::AskToComeForward(const QDeadlineTimer &deadline, const std::function<bool()> &still_waiting)
 {
     QLocalSocket socket;
     socket.connectToServer(server_name);
-    if (!socket.waitForConnected(std::min(wait_ms, 1000)))
+    // A step at a time, so that a long wait can be said.
+    const auto wait_until = [&](const QDeadlineTimer &until, auto done, auto step) {
+        while (!done()) {
+            if (until.hasExpired() || socket.state() == QLocalSocket::UnconnectedState)
+                return false;
+            step(int(std::min<qint64>(until.remainingTime(), step_ms)));
+            if (!still_waiting()) {
+                gave_up = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!wait_until(QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 1000)),
+                    [&] { return socket.state() == QLocalSocket::ConnectedState; },
+                    [&](int ms) { socket.waitForConnected(ms); }))
         return false;
     // Its process id first: only then may it take the foreground.
-    const QDeadlineTimer deadline(wait_ms);
-    while (!socket.canReadLine()) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
+    if (!wait_until(deadline, [&] { return socket.canReadLine(); }, [&](int ms) { socket.waitForReadyRead(ms); }))
+        return false;
     const QByteArray hello = socket.readLine().trimmed();
     if (!hello.startsWith("pid "))
         return false;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QLocalServer>
 #include <QString>
@@ -10,10 +11,10 @@
 
 // One program per folder: two copies writing the same two files would throw
 // each other's edits away. The lock and the socket live in a private folder
-// of the user's own (the runtime folder, mode 0700, so no other user can put
-// one there), named after the working folder's identity on disk rather than
-// its name, so that every name of one folder finds the same copy; nothing is
-// left in the host's folder, and other folders run side by side.
+// of the user's own (see LockFolderPlace), named after the working folder's
+// identity on disk rather than its name, so that every name of one folder
+// finds the same copy; nothing is left in the host's folder, and other
+// folders run side by side.
 //
 // A later start talks to the running copy in lines: the running copy says
 // "pid <its process id>", the later start answers "show <word>".
@@ -23,18 +24,25 @@ public:
     // ("slow" or "fast"), and a later start sends its own to the running copy.
     SingleInstance(const QString &folder, const QString &word);
 
+    ~SingleInstance();
+
     enum class Claimed {
         Owner,      // this process now owns the folder, and answers later starts
         Forwarded,  // another live copy does, and has been asked to come forward
         Refused,    // neither: `Reason()` says why
+        GaveUp,     // the host stopped waiting for the copy that holds it
     };
     // A copy that holds the folder but is still starting up counts as
-    // running: this waits for it to answer.
-    Claimed Claim();
+    // running: this waits for it to answer, 15 s at most. Once it has waited
+    // a second, it calls `waiting` every 50 ms or so until it is done, to say
+    // that it waits; false from it stops the wait.
+    Claimed Claim(const std::function<bool()> &waiting = {});
     QString Reason() const { return reason; }
     // Said on standard error when there is no private folder to keep the
     // lock in, and the program runs without one; empty otherwise.
     QString Warning() const { return warning; }
+    // The lock file's path; empty without a private folder.
+    QString LockPath() const { return lock ? lock->fileName() : QString(); }
     // After Forwarded: the running copy's process id, as it said through the
     // pipe (0 if it did not).
     qint64 RunningPid() const { return running_pid; }
@@ -45,7 +53,9 @@ public:
     void Listen(std::function<void(const QString &word)> on_show);
 
 private:
-    bool AskToComeForward(int wait_ms);
+    // Whether the copy that holds the lock answered by `deadline`; sets
+    // `gave_up` when `still_waiting` said to stop.
+    bool AskToComeForward(const QDeadlineTimer &deadline, const std::function<bool()> &still_waiting);
     void Serve();
 
     QString word;
@@ -53,6 +63,10 @@ private:
     QString reason;
     QString warning;
     qint64 running_pid = 0;
+    bool gave_up = false;
+    // The private folder, held open where the socket's path is too long for
+    // a Unix socket and is named through it instead.
+    int folder_fd = -1;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
     std::function<void(const QString &)> on_show;
@@ -63,8 +77,28 @@ private:
 // system's reason in `why`, when the folder cannot be looked at.
 QByteArray FolderIdentity(const QString &folder, QString *why = nullptr);
 
-// A folder of the user's own for the lock and the socket: the runtime folder
-// ($XDG_RUNTIME_DIR) when there is one, else "video-ticker/runtime" in the
-// user's cache folder, made with mode 0700 and checked to be a folder of the
-// user's own and no link. Empty, with the reason in `why`, when there is none.
+// The folders of the user's own that the lock's folder may be in, as the
+// session gives them; empty where it gives none.
+struct UserFolders {
+    QString runtime;         // $XDG_RUNTIME_DIR
+    QString state;           // $XDG_STATE_HOME
+    QString home;            // $HOME
+    QString local_app_data;  // on Windows, the user's local application data
+};
+// Where the lock and the socket are kept: the runtime folder when there is
+// one (itself: it is the user's own, mode 0700); else "video-ticker/lock" in
+// the user's state folder ($XDG_STATE_HOME, or ~/.local/state), which no
+// cache cleaner empties and no build shares; on Windows the same in the local
+// application data folder, never the profile itself. Folders given as
+// relative paths are no folders. Empty when there is none.
+QString LockFolderPlace(const UserFolders &folders);
+
+// That folder, made where missing: "video-ticker/lock" with mode 0700, and
+// checked to be a folder of the user's own and no link. Empty, with the
+// reason in `why`, when there is none.
 QString PrivateFolder(QString *why = nullptr);
+
+// What is wrong with what stands where a lock file belongs, if anything: a
+// FIFO would hang the start, a device would be read without end, and a link
+// or a folder never has an owner to answer. Empty for a lock file or nothing.
+QString NotALockFile(const QString &path);

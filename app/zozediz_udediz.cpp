@@ -37,6 +37,10 @@ void ReportUnread(const QString &file, const QString &why)
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Not reading \"%1\": %2").arg(ShownPath(file), why)));
 }
 
+// How far a window manager's frame reaches right of and below a window's
+// place, at most: borders and a title bar.
+const QMargins frame_reach(0, 0, 16, 48);
+
 }  // namespace
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
@@ -79,10 +83,6 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     root = new ConfigWindow([this] { OnClosing(); });
     root->setWindowTitle(QStringLiteral("Video Ticker Configuration"));
     root->setFixedSize(550, 350);
-    // Each window where the file says, unless no screen would show it.
-    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), Rescue::Centre,
-                                                settle);
-    root->move(root_place->Target().topLeft());
 
     top_frame = new QWidget(root);
     bottom_frame = new QWidget(root);
@@ -144,9 +144,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // size until the host resizes the ticker, as it keeps a place that no
     // screen shows tonight.
     const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
-    const QRect ticker_shown =
-        AsStrip(PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft), ScreenRects(),
-                PrimaryArea());
+    const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
+    const QRect ticker_shown = strip(ticker_stored);
     ticker_framed = settings.tf != QStringLiteral("OFF");
 #if defined(Q_OS_WIN)
     // Windows hides an owned window with its owner: there the ticker has no
@@ -157,9 +156,19 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 #else
     cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
 #endif
-    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
+    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
-    cw->move(cw_place->Target().topLeft());
+    // Each window where the file says, unless no screen would show it; the
+    // configuration window clear of the ticker, which would stay above it and
+    // take its clicks. The frames are not there yet: allowed for.
+    const auto config_place = [this](const QRect &stored) {
+        const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+        const QRect ticker = cw_place->Target();
+        const QRect clear = ClearOf(wanted + frame_reach, ticker_framed ? ticker + frame_reach : ticker, ScreenRects());
+        return QRect(clear.topLeft(), wanted.size());
+    };
+    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
+    root->move(root_place->Target().topLeft());
     // No larger by hand either, on whichever screen it comes to.
     const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
     keep_a_strip();

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -50,6 +53,56 @@ TEST(SingleInstance, ALaterStartLearnsWhoRunsSoThatItCanLetItComeForward)
     EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
     // Here both are this process.
     EXPECT_EQ(later.RunningPid(), QCoreApplication::applicationPid());
+}
+
+#ifdef Q_OS_UNIX
+TEST(SingleInstance, AHomeFolderWithALongPathStillFindsTheRunningCopy)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    // Far past the 107 bytes a Unix socket's path may have.
+    const QString state = top.filePath(QString(60, u'h') + "/" + QString(60, u'o') + "/.local/state");
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), saved_state = qgetenv("XDG_STATE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    {
+        QTemporaryDir folder;
+        RunningCopy running(folder.path());
+        ASSERT_EQ(running.claimed, SingleInstance::Claimed::Owner);
+        SingleInstance later(folder.path(), QStringLiteral("fast"));
+        EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
+    }
+    runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+    saved_state.isNull() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", saved_state);
+    EXPECT_EQ(QDir(state + "/video-ticker/lock").entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList())
+        << "nothing left";
+}
+#endif
+
+TEST(SingleInstance, AWaitForACopyThatDoesNotAnswerIsSaidAfterASecondAndCanBeStopped)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Owned here, on the thread that waits: it cannot answer, as a stopped
+    // process cannot.
+    SingleInstance running(folder.path(), QStringLiteral("slow"));
+    ASSERT_EQ(running.Claim(), SingleInstance::Claimed::Owner);
+
+    SingleInstance later(folder.path(), QStringLiteral("fast"));
+    QElapsedTimer waited;
+    waited.start();
+    qint64 said_at = -1;
+    int calls = 0;
+    const auto claimed = later.Claim([&] {
+        if (calls++ == 0)
+            said_at = waited.elapsed();
+        return calls < 3;
+    });
+    EXPECT_EQ(claimed, SingleInstance::Claimed::GaveUp);
+    EXPECT_EQ(calls, 3);
+    EXPECT_GE(said_at, 900) << "not for a short wait";
+    EXPECT_LT(said_at, 10000) << "long before the wait is over";
 }
 
 }  // namespace

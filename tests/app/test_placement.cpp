@@ -69,6 +69,60 @@ TEST(Placement, TheTickerIsAStripWhateverItsSize)
     }
 }
 
+TEST(Placement, TheTickerIsJudgedAsTheStripItWillBeByOneRule)
+{
+    const QRect upper(0, 0, 1920, 1080);
+    const QRect lower(0, 1080, 1920, 2160);
+    const struct {
+        const char *what;
+        std::vector<QRect> screens;
+        QRect stored;
+        QRect shown;
+    } cases[] = {
+        {"as it usually is", {laptop, projector}, {10, 10, 400, 40}, {10, 10, 400, 40}},
+        {"wider than the desktop, on it only with what is cut off", {laptop}, {-1920, 10, 3200, 40}, {0, 0, 1280, 40}},
+        {"wider than the desktop, on it once cut", {laptop}, {-100, 10, 3200, 40}, {-100, 10, 1280, 40}},
+        {"two stacked screens: half the one its top edge is on", {upper, lower}, {0, 100, 1920, 3000},
+         {0, 100, 1920, 540}},
+        {"its top edge on the lower one", {upper, lower}, {0, 1500, 1920, 3000}, {0, 1500, 1920, 1080}},
+        {"on no screen", {laptop, projector}, {5000, 5000, 400, 900}, {0, 0, 400, 512}},
+    };
+    for (const auto &c : cases) {
+        const QRect primary = c.screens.front();
+        EXPECT_EQ(PlaceStrip(c.stored, c.screens, primary), c.shown) << c.what;
+        EXPECT_EQ(PlaceStrip(c.shown, c.screens, primary), c.shown) << c.what << ": its own answer again";
+        EXPECT_EQ(c.shown.size().boundedTo(StripBound(c.shown, c.screens, primary)), c.shown.size())
+            << c.what << ": within its own bound";
+    }
+}
+
+TEST(Placement, TheConfigurationWindowStartsWhereTheTickerDoesNotCoverIt)
+{
+    const QSize framed(566, 398);  // 550 x 350 with its frame
+    const struct {
+        const char *what;
+        std::vector<QRect> screens;
+        QPoint wanted;
+        QRect ticker;
+        QPoint shown;
+    } cases[] = {
+        {"clear of it", {laptop}, {100, 100}, {10, 10, 400, 40}, {100, 100}},
+        {"under a tall strip: just below it", {laptop}, {100, 100}, {10, 10, 1280, 512}, {100, 522}},
+        {"no room below: just above", {laptop}, {100, 700}, {0, 600, 1280, 400}, {100, 202}},
+        {"kept on the screen", {laptop}, {900, 100}, {10, 10, 1280, 512}, {714, 522}},
+        {"no room on its screen: the other one", {laptop, projector}, {100, 400}, {0, 300, 1280, 512},
+         {1280, 0}},
+        {"nowhere clear: as it was", {laptop}, {100, 100}, {0, 0, 1280, 1024}, {100, 100}},
+    };
+    for (const auto &c : cases) {
+        const QRect shown = ClearOf(QRect(c.wanted, framed), c.ticker, c.screens);
+        EXPECT_EQ(shown, QRect(c.shown, framed)) << c.what;
+        if (c.shown != c.wanted) {
+            EXPECT_FALSE(shown.intersects(c.ticker)) << c.what;
+        }
+    }
+}
+
 TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
 {
     // Asked for 30,640; the window manager put the inside 5 px right and

@@ -5,7 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "app/single_instance.h"
 
@@ -32,29 +40,52 @@ TEST(SingleInstance, AFolderIsKnownByWhatItIsNotByItsName)
     EXPECT_FALSE(why.isEmpty());
 }
 
-#ifdef Q_OS_UNIX
-// The environment as a session without a runtime folder has it, for one test.
+TEST(SingleInstance, TheLockIsKeptWhereNoCacheCleanerOrBuildReachesIt)
+{
+    const QString home = QDir::homePath() + "/host";
+    const QString local = home + "/AppData/Local";
+    const struct {
+        const char *what;
+        UserFolders folders;
+        QString place;
+    } cases[] = {
+        {"the runtime folder itself", {"/run/user/1000/", home + "/state", home, {}}, "/run/user/1000"},
+        {"the state folder", {{}, home + "/state", home, {}}, home + "/state/video-ticker/lock"},
+        {"the state folder's default", {{}, {}, home, {}}, home + "/.local/state/video-ticker/lock"},
+        {"relative paths are none", {"run", "state", home, {}}, home + "/.local/state/video-ticker/lock"},
+        {"the local application data folder, not the profile", {{}, {}, home, local},
+         local + "/video-ticker/lock"},
+        {"nowhere", {{}, {}, {}, {}}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LockFolderPlace(c.folders), c.place) << c.what;
+}
+
+// The environment as a session without a runtime folder has it, for one test;
+// the cache folder apart from the state folder.
 class NoRuntimeFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runtime = qgetenv("XDG_RUNTIME_DIR");
-        cache = qgetenv("XDG_CACHE_HOME");
+        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            saved.push_back({name, qgetenv(name)});
         qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
     }
     void TearDown() override
     {
-        runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
-        cache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", cache);
+        for (const auto &[name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
     }
     QTemporaryDir home;
-    QByteArray runtime, cache;
+    std::vector<std::pair<const char *, QByteArray>> saved;
 };
 
+#ifdef Q_OS_UNIX
 TEST_F(NoRuntimeFolder, TheLockGoesToAPrivateFolderOfTheUsersOwnOrNowhere)
 {
-    const QString expected = home.filePath("video-ticker/runtime");
+    const QString expected = home.filePath("video-ticker/lock");
     const auto mode = [&] {
         struct stat status;
         return ::lstat(QFile::encodeName(expected).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
@@ -79,5 +110,60 @@ TEST_F(NoRuntimeFolder, TheLockGoesToAPrivateFolderOfTheUsersOwnOrNowhere)
         << qPrintable(instance.Warning());
 }
 #endif
+
+#ifdef Q_OS_WIN
+TEST(SingleInstance, OnWindowsTheLockIsInTheLocalApplicationDataFolder)
+{
+    const QString folder = PrivateFolder();
+    EXPECT_TRUE(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/'))
+        << qPrintable(folder);
+    EXPECT_TRUE(folder.endsWith("/video-ticker/lock")) << qPrintable(folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+#endif
+
+// Claim, given 10 s: one that hangs fails the test rather than the run.
+SingleInstance::Claimed ClaimWithin10s(SingleInstance &instance)
+{
+    auto claimed = std::make_shared<std::promise<SingleInstance::Claimed>>();
+    auto answer = claimed->get_future();
+    std::thread([&instance, claimed] { claimed->set_value(instance.Claim()); }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "the start hangs\n");
+        std::_Exit(1);
+    }
+    return answer.get();
+}
+
+TEST_F(NoRuntimeFolder, WhatIsNoLockFileIsNamedNotWaitedFor)
+{
+    QTemporaryDir folder;
+    const QString lock = SingleInstance(folder.path(), "slow").LockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        const char *said;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(lock); }, "is a folder, not a regular file"},
+#ifdef Q_OS_UNIX
+        {"a dangling link", [&] { return QFile::link(home.filePath("gone"), lock); }, "is a link, not a regular file"},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", lock); }, "is a link, not a regular file"},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
+         "is not a regular file (a FIFO or a device)"},
+#endif
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(c.make()) << c.what;
+        SingleInstance instance(folder.path(), "slow");
+        EXPECT_EQ(ClaimWithin10s(instance), SingleInstance::Claimed::Refused) << c.what;
+        EXPECT_TRUE(instance.Reason().contains(QDir::toNativeSeparators(lock))) << qPrintable(instance.Reason());
+        EXPECT_TRUE(instance.Reason().contains(c.said)) << qPrintable(instance.Reason());
+        EXPECT_TRUE(QFileInfo(lock).isSymLink() ? QFile::remove(lock) : QDir().rmdir(lock) || QFile::remove(lock))
+            << c.what;
+    }
+    SingleInstance instance(folder.path(), "slow");
+    EXPECT_EQ(instance.Claim(), SingleInstance::Claimed::Owner) << "once it has gone";
+}
 
 }  // namespace

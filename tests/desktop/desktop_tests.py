@@ -902,9 +902,26 @@ class Places(DesktopCase):
         run = self.start(files={"Ticker.ini": layouts[2]})
         self.assertEqual(self.inside(run.ticker), (30, 640, 600, 50))
 
+    def test_a_tall_strip_does_not_cover_the_configuration_window(self):
+        layout = ini(x=100, y=100, tx=10, ty=10, tw=1280, th=512, tf="OFF")
+        run = self.start(files={"Ticker.ini": layout})
+        # The window's inside: some window managers' frames reach out with
+        # borders nobody sees.
+        ticker, config = self.desktop.info(run.ticker), self.desktop.info(run.config)
+        apart = (config["y"] >= ticker["y"] + ticker["h"] or config["x"] >= ticker["x"] + ticker["w"]
+                 or config["y"] + config["h"] <= ticker["y"] or config["x"] + config["w"] <= ticker["x"])
+        self.assertTrue(apart, (ticker, config, self.desktop.wm_name))
+        self.desktop.click(run.config, 50, 327)  # Setup
+        self.desktop.answer("Setup", "Return")
+        self.assertEqual(run.close(), 0)
+        stored = run.read("Ticker.ini")
+        self.assertIn(b"windowpos x = 100\nwindowpos y = 100\n", stored, "the host's place, not the one given")
+        self.assertIn(b"ticker frame = ON\n", stored)
+
     def test_a_moved_window_comes_back_where_the_host_left_it(self):
         run = self.start(files={"Ticker.ini": ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)})
-        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,420,260,-1,-1")
+        # Clear of the ticker's new place: under it, it would start elsewhere.
+        self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,420,60,-1,-1")
         self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-e", "0,60,500,700,60")
         time.sleep(0.8)
         config, ticker = self.inside(run.config), self.inside(run.ticker)

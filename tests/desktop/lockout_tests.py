@@ -240,7 +240,9 @@ class DoubleStart(DesktopCase):
                     continue
                 said = start.stderr.read()
                 self.assertEqual(start.returncode, 0, f"round {round_}: {said}")
-                self.assertEqual(len(said.splitlines()), 1, said)
+                # A start that waited long for the first to come up says so too.
+                lines = [line for line in said.splitlines() if "Waiting for the ticker" not in line]
+                self.assertEqual(len(lines), 1, said)
                 self.assertIn("already runs", said)
             config = wait_for(lambda: self.desktop.find(CONFIG_TITLE, running[0].pid),
                               what="the configuration window")
@@ -260,6 +262,47 @@ class DoubleStart(DesktopCase):
         self.assertEqual(run.said(), "")
         self.assertEqual(run.close(), 0)
 
+    def test_a_copy_that_does_not_answer_is_waited_for_visibly_then_named(self):
+        run = self.start()
+        run.process.send_signal(signal.SIGSTOP)
+        self.addCleanup(run.process.send_signal, signal.SIGCONT)
+        begun = time.monotonic()
+        second = subprocess.Popen([os.environ["LENTAVO"]], cwd=run.folder, env=self.desktop.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: second.poll() is None and (second.kill(), second.wait()))
+        wait_for(lambda: self.desktop.find("Video Ticker: waiting", second.pid), what="the waiting window")
+        self.assertLess(time.monotonic() - begun, 12, "said well before the wait is over")
+        # The box, once the wait is over; the stopped copy's ticker has its title too.
+        box = wait_for(lambda: self.desktop.find(TICKER_TITLE, second.pid), timeout=30, what="the box")
+        self.assertIsNone(self.desktop.find("Video Ticker: waiting", second.pid), "no longer waiting")
+        self.desktop.key(box, "Return")
+        self.assertEqual(second.wait(10), 1)
+        said = second.stderr.read()
+        self.assertIn("Waiting for the ticker that runs with the files in", said)
+        self.assertIn(f"another copy (process {run.process.pid}) holds", said)
+        self.assertIsNone(self.desktop.find(CONFIG_TITLE, second.pid), "no second copy")
+        run.process.send_signal(signal.SIGCONT)
+        self.assertEqual(run.close(), 0)
+
+    def test_what_stands_where_the_lock_belongs_is_named_at_once(self):
+        for what, make, said in (("a FIFO", os.mkfifo, "is not a regular file"),
+                                 ("a folder", os.mkdir, "is a folder, not a regular file"),
+                                 ("a dangling link", lambda p: os.symlink(p + ".gone", p), "is a link")):
+            folder = tempfile.mkdtemp(prefix="ticker-")
+            self.addCleanup(shutil.rmtree, folder, True)
+            lock = os.path.join(self.desktop.runtime, instance_key(folder) + ".lock")
+            make(lock)
+            self.addCleanup(lambda p=lock: os.rmdir(p) if os.path.isdir(p) and not os.path.islink(p)
+                            else os.remove(p))
+            start = subprocess.Popen([os.environ["LENTAVO"]], cwd=folder, env=self.desktop.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            self.addCleanup(lambda p=start: p.poll() is None and (p.kill(), p.wait()))
+            box = wait_for(lambda: self.desktop.find(TICKER_TITLE, start.pid), what=f"the box, {what}")
+            self.assertIsNone(self.desktop.find(CONFIG_TITLE, start.pid), what)
+            self.desktop.key(box, "Return")
+            self.assertEqual(start.wait(10), 1, what)
+            self.assertIn(f'"{lock}" {said}', start.stderr.read(), what)
+
     def test_without_a_runtime_folder_a_private_one_of_the_users_own(self):
         uid, gid = other_user(self)
         scratch = tempfile.mkdtemp(prefix="ticker-noruntime-")
@@ -267,6 +310,7 @@ class DoubleStart(DesktopCase):
         env = {k: v for k, v in self.desktop.env.items() if k != "XDG_RUNTIME_DIR"}
         env["TMPDIR"] = os.path.join(scratch, "tmp")
         env["XDG_CACHE_HOME"] = os.path.join(scratch, "cache")
+        env["XDG_STATE_HOME"] = os.path.join(scratch, "state")
         os.mkdir(env["TMPDIR"])
         os.chmod(env["TMPDIR"], 0o1777)
         # Another user made the shared fallback first.
@@ -275,7 +319,7 @@ class DoubleStart(DesktopCase):
         os.mkdir(squatted, 0o700)
         os.chown(squatted, uid, gid)
         # The user's own, but left open by something else: made private again.
-        private = os.path.join(env["XDG_CACHE_HOME"], "video-ticker", "runtime")
+        private = os.path.join(env["XDG_STATE_HOME"], "video-ticker", "lock")
         os.makedirs(private)
         os.chmod(private, 0o755)
         folder = tempfile.mkdtemp(prefix="ticker-")
@@ -288,6 +332,9 @@ class DoubleStart(DesktopCase):
         self.assertEqual(stat.S_IMODE(os.stat(private).st_mode), 0o700)
         self.assertTrue(os.path.exists(os.path.join(private, instance_key(folder) + ".lock")))
         self.assertEqual(os.listdir(squatted), [])
+        # A cache cleaner empties the cache folder: nothing of the lock was there.
+        os.makedirs(env["XDG_CACHE_HOME"], exist_ok=True)
+        shutil.rmtree(env["XDG_CACHE_HOME"])
         second = subprocess.run([os.environ["LENTAVO"]], cwd=folder, env=env, capture_output=True,
                                 text=True, timeout=30)
         self.assertEqual(second.returncode, 0, second.stderr)

@@ -81,14 +81,15 @@ class WineCase(dt.DesktopCase):
 
 class Windows(WineCase):
     def test_both_windows_come_up_where_the_file_says(self):
-        run = self.start(files={"Ticker.ini": crlf(dt.ini(x=300, y=250, tx=40, ty=600, tw=500, th=40))})
+        # Apart: a ticker over the configuration window would move it.
+        run = self.start(files={"Ticker.ini": crlf(dt.ini(x=300, y=250, tx=40, ty=700, tw=500, th=40))})
         d = self.desktop
         config, ticker = d.info(run.config), d.info(run.ticker)
         self.assertEqual((config["w"], config["h"]), (550, 350))
         self.assertEqual((ticker["w"], ticker["h"]), (500, 40))
         # The file holds the frame's top-left corner: the inside is right of
         # and below it, by the frame's border and title bar.
-        for inside, (x, y) in ((config, (300, 250)), (ticker, (40, 600))):
+        for inside, (x, y) in ((config, (300, 250)), (ticker, (40, 700))):
             self.assertTrue(x <= inside["x"] <= x + 10 and y <= inside["y"] <= y + 40, (inside, x, y))
         self.assertEqual(run.close(), 0)
 
