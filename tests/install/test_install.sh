@@ -38,15 +38,24 @@ share/applications/lentavo.desktop
 share/applications/prestavo.desktop
 share/doc/video-ticker/changelog.gz
 share/doc/video-ticker/copyright
-share/icons/hicolor/128x128/apps/video-ticker.png
-share/icons/hicolor/16x16/apps/video-ticker.png
-share/icons/hicolor/22x22/apps/video-ticker.png
-share/icons/hicolor/24x24/apps/video-ticker.png
-share/icons/hicolor/256x256/apps/video-ticker.png
-share/icons/hicolor/32x32/apps/video-ticker.png
-share/icons/hicolor/48x48/apps/video-ticker.png
-share/icons/hicolor/64x64/apps/video-ticker.png
-share/icons/hicolor/scalable/apps/video-ticker.svg
+share/icons/hicolor/128x128/apps/lentavo.png
+share/icons/hicolor/128x128/apps/prestavo.png
+share/icons/hicolor/16x16/apps/lentavo.png
+share/icons/hicolor/16x16/apps/prestavo.png
+share/icons/hicolor/22x22/apps/lentavo.png
+share/icons/hicolor/22x22/apps/prestavo.png
+share/icons/hicolor/24x24/apps/lentavo.png
+share/icons/hicolor/24x24/apps/prestavo.png
+share/icons/hicolor/256x256/apps/lentavo.png
+share/icons/hicolor/256x256/apps/prestavo.png
+share/icons/hicolor/32x32/apps/lentavo.png
+share/icons/hicolor/32x32/apps/prestavo.png
+share/icons/hicolor/48x48/apps/lentavo.png
+share/icons/hicolor/48x48/apps/prestavo.png
+share/icons/hicolor/64x64/apps/lentavo.png
+share/icons/hicolor/64x64/apps/prestavo.png
+share/icons/hicolor/scalable/apps/lentavo.svg
+share/icons/hicolor/scalable/apps/prestavo.svg
 share/man/man1/lentavo.1.gz
 share/man/man1/prestavo.1.gz
 share/man/man1/video-ticker.1.gz
@@ -84,9 +93,17 @@ for entry in "$work"/prefix/share/applications/*.desktop; do
     grep -q "^$key=." "$entry" || fail "$(basename "$entry") has no $key"
   done
 done
+# Each program its own icon, told apart from the other's.
+for program in lentavo prestavo; do
+  grep -qx "Icon=$program" "$work/prefix/share/applications/$program.desktop" || fail "$program's menu icon"
+  for size in 16 22 24 32 48 64 128 256; do
+    file "$work/prefix/share/icons/hicolor/${size}x$size/apps/$program.png" | grep -q "PNG image data, $size x $size," \
+      || fail "the ${size}x$size icon of $program is not that size"
+  done
+done
 for size in 16 22 24 32 48 64 128 256; do
-  file "$work/prefix/share/icons/hicolor/${size}x$size/apps/video-ticker.png" | grep -q "PNG image data, $size x $size," \
-    || fail "the ${size}x$size icon is not that size"
+  ! cmp -s "$work/prefix/share/icons/hicolor/${size}x$size/apps/"{lentavo,prestavo}.png \
+    || fail "at ${size}x$size both programs have the same icon"
 done
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
 # Installed programs find their libraries where the system keeps them.
