@@ -4,10 +4,14 @@
 """check_zip.py ZIP: the Windows ZIP holds its own Windows text, with Windows
 line ends, and a licence notice for every library it ships: each DLL named
 on the first line ("Files: ...") of exactly one notice in licences/, and
-that notice carrying the library's own licence."""
+that notice carrying the library's own licence. Each .exe carries its own
+program's icon."""
 import fnmatch
+import os
 import sys
 import zipfile
+
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons")
 
 # The words each library's notice must hold: its licence's own.
 LICENCES = [
@@ -73,6 +77,17 @@ def check(path):
         for words in needed:
             if words not in notice:
                 problems.append(f"{notices[0]}, for {dll}, does not hold {words!r}")
+
+    # The icon's images sit in the .exe as the PNG files they were made of.
+    for program, other in (("lentavo", "prestavo"), ("prestavo", "lentavo")):
+        exe = files.get(f"{program}.exe", b"")
+        for size in (16, 256):
+            with open(os.path.join(ICONS, str(size), f"{program}.png"), "rb") as own:
+                if own.read() not in exe:
+                    problems.append(f"{program}.exe lacks its own {size} px icon")
+            with open(os.path.join(ICONS, str(size), f"{other}.png"), "rb") as theirs:
+                if theirs.read() in exe:
+                    problems.append(f"{program}.exe carries {other}'s {size} px icon")
     return problems
 
 
