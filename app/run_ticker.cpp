@@ -193,18 +193,19 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
 
-    // The sizes the resources hold, each in a folder named after it; smallest
-    // first, as window managers read them.
+    const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
+    // Each program its own icon, in the sizes the resources hold, each in a
+    // folder named after it; smallest first, as window managers read them.
     std::vector<int> sizes;
     for (const QString &size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
         sizes.push_back(size.toInt());
     std::sort(sizes.begin(), sizes.end());
     QIcon icon;
+    const QString icon_name = QString::fromLatin1(own.program).toLower();
     for (const int size : sizes)
-        icon.addFile(QStringLiteral(":/icons/%1/video-ticker.png").arg(size), QSize(size, size));
+        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(icon_name), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
     const Speed &other = speeds[scroll_step == 1 ? 1 : 0];
     // Named before anything can delete it, so that messages can still name it.
     const QString folder = QDir::toNativeSeparators(WorkingFolder());

@@ -58,21 +58,39 @@ apt_get() {
   done
 }
 
+# The packages not installed, asked of the dpkg database that apt uses. A
+# held package is installed too: naming it to apt would upgrade it.
 missing_packages() {
-  local p
+  local p status admindir
+  eval "$(apt-config shell status Dir::State::status/f)"
+  admindir=$(dirname "$status")
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    case "$(dpkg-query --admindir="$admindir" -W -f='${db:Status-Status}' "$p" 2>/dev/null)" in
+      installed|triggers-awaited|triggers-pending) ;;
+      *) echo "$p" ;;
+    esac
   done
 }
 
-ensure_packages() {
-  local wanted=("${run_packages[@]}") missing
-  [ "$setup_for" = run ] || wanted+=("${test_packages[@]}")
-  mapfile -t missing < <(missing_packages "${wanted[@]}")
+# install_missing PACKAGE...: installs those of them that are missing.
+install_missing() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   apt_get update -q
-  apt_get install -y -q --no-install-recommends "${missing[@]}"
+  # Only what is missing. An installed package is upgraded only where a new
+  # one needs its newer version (as perl's needs perl-base's), and that is said.
+  local install=(install -y -q --no-install-recommends --no-upgrade "${missing[@]}") upgrades
+  upgrades=$(apt_get -s "${install[@]}" 2>/dev/null | sed -nE 's/^Inst ([^ ]+) \[.*/\1/p' | tr '\n' ' ' || true)
+  [ -z "$upgrades" ] || echo "Upgrading too, as the new packages need: ${upgrades% }"
+  apt_get "${install[@]}"
+}
+
+ensure_packages() {
+  local wanted=("${run_packages[@]}")
+  [ "$setup_for" = run ] || wanted+=("${test_packages[@]}")
+  install_missing "${wanted[@]}"
 }
 
 build() {

@@ -8,7 +8,7 @@ set -euo pipefail
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 win_build_dir="$root_dir/build-windows"
 source "$root_dir/scripts/windows/deps.sh"
-# apt_get (waiting for another apt's lock) and missing_packages.
+# apt_get (waiting for another apt's lock) and install_missing.
 source "$root_dir/scripts/setup.sh" functions
 
 win_packages=(
@@ -19,12 +19,7 @@ win_packages=(
 )
 
 ensure_win_packages() {
-  local missing
-  mapfile -t missing < <(missing_packages "${win_packages[@]}")
-  [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing: ${missing[*]}"
-  apt_get update -q
-  apt_get install -y -q --no-install-recommends "${missing[@]}"
+  install_missing "${win_packages[@]}"
 }
 
 build_windows() {
@@ -41,6 +36,8 @@ build_windows() {
       -DQT_HOST_PATH=/usr \
       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$win_dir/wine_run" \
+      -DTICKER_QT_DEBIAN_TARBALL="$(ls "$cache_dir"/src/qt6-base_*.debian.tar.xz | tail -1)" \
+      -DTICKER_INIH_TARBALL="$(inih_tarball)" \
       -DTICKER_WERROR="$werror" >/dev/null
   cmake --build "$win_build_dir" --parallel
   (cd "$win_build_dir" && cpack -G ZIP >/dev/null)

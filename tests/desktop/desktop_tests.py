@@ -403,12 +403,19 @@ class Windows(DesktopCase):
         self.assertEqual(run.close(), 0)
 
     def test_both_windows_carry_the_programs_icon(self):
-        run = self.start()
-        for window in (run.config, run.ticker):
-            sizes = re.findall(r"Icon \((\d+) x \d+\)", self.desktop.prop(window, "_NET_WM_ICON"))
+        # Each program its own, so that the taskbar tells slow from fast.
+        icons = {}
+        for program in ("LENTAVO", "PRESTAVO"):
+            run = self.start(program=program)
+            config_icon, ticker_icon = (self.desktop.prop(window, "_NET_WM_ICON")
+                                        for window in (run.config, run.ticker))
+            sizes = re.findall(r"Icon \((\d+) x \d+\)", config_icon)
             self.assertIn("16", sizes)
             self.assertIn("48", sizes)
-        self.assertEqual(run.close(), 0)
+            self.assertEqual(ticker_icon, config_icon)
+            icons[program] = config_icon
+            self.assertEqual(run.close(), 0)
+        self.assertNotEqual(icons["LENTAVO"], icons["PRESTAVO"])
 
     def test_the_keyboard_moves_between_editor_and_buttons_and_applies(self):
         files = {"Ticker.ini": ini(tw=400, th=20), "Ticker.txt": b""}

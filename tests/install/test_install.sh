@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Video Ticker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the project as a host would get it: `cmake --install` into a
-# temporary prefix, then the .deb (with dpkg -i on a CI machine run as root,
-# unpacked into a temporary root elsewhere), and starts the installed program.
-# Usage: test_install.sh BUILD_DIR VERSION
+# Installs the project as a host would get it: ./run's build alone, then
+# `cmake --install` into a temporary prefix, then the .deb (with dpkg -i on a
+# CI machine run as root, unpacked into a temporary root elsewhere), and
+# starts the installed program.
+# Usage: test_install.sh BUILD_DIR VERSION (BUILD_DIR gives the credit address)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=$1
 version=$2
+credit_url=$(sed -n 's/^TICKER_CREDIT_URL:STRING=//p' "$1/CMakeCache.txt")
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -18,8 +19,18 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# 0. What ./run builds (the programs' targets only, no tests) is enough to
+#    install and package, as a packager builds it: with an AppStream id.
+appstream_id=io.github.tester.VideoTicker
+source "$source_dir/scripts/setup.sh" functions
+build_dir="$work/build"
+setup_for=run
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF \
+  -DTICKER_APPSTREAM_ID=$appstream_id -DTICKER_CREDIT_URL="$credit_url" >/dev/null
+build >/dev/null
+
 # 1. The install tree.
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null || fail "cmake --install after ./run's build"
 expected="bin/lentavo
 bin/prestavo
 bin/video-ticker
@@ -27,23 +38,32 @@ share/applications/lentavo.desktop
 share/applications/prestavo.desktop
 share/doc/video-ticker/changelog.gz
 share/doc/video-ticker/copyright
-share/icons/hicolor/128x128/apps/video-ticker.png
-share/icons/hicolor/16x16/apps/video-ticker.png
-share/icons/hicolor/22x22/apps/video-ticker.png
-share/icons/hicolor/24x24/apps/video-ticker.png
-share/icons/hicolor/256x256/apps/video-ticker.png
-share/icons/hicolor/32x32/apps/video-ticker.png
-share/icons/hicolor/48x48/apps/video-ticker.png
-share/icons/hicolor/64x64/apps/video-ticker.png
-share/icons/hicolor/scalable/apps/video-ticker.svg
+share/icons/hicolor/128x128/apps/lentavo.png
+share/icons/hicolor/128x128/apps/prestavo.png
+share/icons/hicolor/16x16/apps/lentavo.png
+share/icons/hicolor/16x16/apps/prestavo.png
+share/icons/hicolor/22x22/apps/lentavo.png
+share/icons/hicolor/22x22/apps/prestavo.png
+share/icons/hicolor/24x24/apps/lentavo.png
+share/icons/hicolor/24x24/apps/prestavo.png
+share/icons/hicolor/256x256/apps/lentavo.png
+share/icons/hicolor/256x256/apps/prestavo.png
+share/icons/hicolor/32x32/apps/lentavo.png
+share/icons/hicolor/32x32/apps/prestavo.png
+share/icons/hicolor/48x48/apps/lentavo.png
+share/icons/hicolor/48x48/apps/prestavo.png
+share/icons/hicolor/64x64/apps/lentavo.png
+share/icons/hicolor/64x64/apps/prestavo.png
+share/icons/hicolor/scalable/apps/lentavo.svg
+share/icons/hicolor/scalable/apps/prestavo.svg
 share/man/man1/lentavo.1.gz
 share/man/man1/prestavo.1.gz
 share/man/man1/video-ticker.1.gz
-share/metainfo/org.example.videoticker.metainfo.xml"
+share/metainfo/$appstream_id.metainfo.xml"
 actual=$(cd "$work/prefix" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$actual"
 desktop-file-validate "$work/prefix"/share/applications/*.desktop || fail "desktop entries"
-metainfo="$work/prefix/share/metainfo/org.example.videoticker.metainfo.xml"
+metainfo="$work/prefix/share/metainfo/$appstream_id.metainfo.xml"
 validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "AppStream: $validation"
 ! grep -qE '^[EW]:' <<<"$validation" || fail "AppStream: $validation"
 for page in "$work"/prefix/share/man/man1/*.1.gz; do
@@ -55,7 +75,7 @@ done
 # No address unless the build gives one: none made up in the programs (the
 # credit banner), the manual pages or AppStream.
 if ! grep -q '^TICKER_CREDIT_URL:STRING=.' "$build_dir/CMakeCache.txt"; then
-  for file in bin/lentavo bin/prestavo share/man/man1/lentavo.1.gz share/metainfo/org.example.videoticker.metainfo.xml; do
+  for file in bin/lentavo bin/prestavo share/man/man1/lentavo.1.gz share/metainfo/$appstream_id.metainfo.xml; do
     ! zgrep -aqiE 'https?://|downloaded from|REPORTING BUGS' "$work/prefix/$file" || fail "$file names an address"
   done
 fi
@@ -64,15 +84,26 @@ fi
 head -1 <(zcat "$work/prefix/share/doc/video-ticker/changelog.gz") | grep -qF "video-ticker ($version)" \
   || fail "the changelog's top entry is not $version"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "AppStream's release is not $version"
+grep -qF "<id>$appstream_id</id>" "$metainfo" || fail "AppStream's id is not the build's $appstream_id"
+# No stand-in names: the changelog is signed by whoever builds it.
+! zgrep -rqiE 'example\.(org|com)|org\.example' "$work/prefix/share" || fail "a stand-in name is installed"
 grep -qx 'Name=Lentavo' "$work/prefix/share/applications/lentavo.desktop" || fail "Lentavo's name"
 for entry in "$work"/prefix/share/applications/*.desktop; do
   for key in GenericName Keywords; do
     grep -q "^$key=." "$entry" || fail "$(basename "$entry") has no $key"
   done
 done
+# Each program its own icon, told apart from the other's.
+for program in lentavo prestavo; do
+  grep -qx "Icon=$program" "$work/prefix/share/applications/$program.desktop" || fail "$program's menu icon"
+  for size in 16 22 24 32 48 64 128 256; do
+    file "$work/prefix/share/icons/hicolor/${size}x$size/apps/$program.png" | grep -q "PNG image data, $size x $size," \
+      || fail "the ${size}x$size icon of $program is not that size"
+  done
+done
 for size in 16 22 24 32 48 64 128 256; do
-  file "$work/prefix/share/icons/hicolor/${size}x$size/apps/video-ticker.png" | grep -q "PNG image data, $size x $size," \
-    || fail "the ${size}x$size icon is not that size"
+  ! cmp -s "$work/prefix/share/icons/hicolor/${size}x$size/apps/"{lentavo,prestavo}.png \
+    || fail "at ${size}x$size both programs have the same icon"
 done
 grep -qx 'Exec=video-ticker fast' "$work/prefix/share/applications/prestavo.desktop" || fail "Prestavo's command"
 # Installed programs find their libraries where the system keeps them.
@@ -92,7 +123,11 @@ levels=$(grep '"command":.*programs/lentavo\.cpp' "$work/fortify/compile_command
 # does not make up.
 (cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -B "$work/package" \
    -D CPACK_PACKAGE_CONTACT="Ticker Tester <tester@example.org>" >/dev/null)
-deb=$(ls "$work"/package/*.deb)
+deb=$(ls "$work"/package/*.deb) || fail "cpack after ./run's build"
+# The packager's contact, given to cpack alone, signs the changelog's entries.
+trailers=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/video-ticker/changelog.gz | zcat | grep '^ -- ')
+[ "$(grep -c '^ -- Ticker Tester <tester@example.org>  ' <<<"$trailers")" = "$(wc -l <<<"$trailers")" ] \
+  || fail "the packaged changelog is signed: $trailers"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 # Debian's conventions: no error and no warning.
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true

@@ -85,4 +85,42 @@ update lists/lock 4 60 yes
 install dpkg/lock-frontend 4 60 yes
 update lists/lock 30 3 no
 EOF
+
+# 3. Only what is missing is installed: an installed package, held or not,
+#    is not upgraded, unless a new one needs its newer version, which is said.
+#    On a file repository, simulated.
+mkdir -p "$work/repo"
+stanza() { printf 'Package: %s\nVersion: %s\nArchitecture: all\nMaintainer: T <t@example.org>\nDescription: t\n%s\n\n' "$@"; }
+{
+  for p in kept held base fresh; do stanza "$p" 2 "Filename: ./${p}_2_all.deb"$'\nSize: 1'; done
+  stanza needy 1 "Depends: base (>= 2)"$'\nFilename: ./needy_1_all.deb\nSize: 1'
+} >"$work/repo/Packages"
+{
+  stanza kept 1 'Status: install ok installed'
+  stanza held 1 'Status: hold ok installed'
+  stanza base 1 'Status: install ok installed'
+} >"$work/dpkg/status"
+echo "deb [trusted=yes] file:$work/repo ./" >"$work/sources.list"
+echo 'APT::Get::Simulate "true";' >>"$work/apt.conf"
+lock_wait=60
+#  wanted           installs    upgrades  said
+while read -r wanted installs upgrades said; do
+  IFS=, read -r -a list <<<"$wanted"
+  out=$(install_missing "${list[@]}" 2>&1) || fail "installing $wanted: $out"
+  got=$(sed -nE 's/^Inst ([^ ]+) .*/\1/p' <<<"$out" | sort | paste -sd, -)
+  [ "$got" = "$installs" ] || fail "for $wanted apt installs ${got:-nothing}, not $installs: $out"
+  got=$(sed -nE 's/^Inst ([^ ]+) \[.*/\1/p' <<<"$out" | sort | paste -sd, -)
+  [ "$got" = "${upgrades#-}" ] || fail "for $wanted apt upgrades ${got:-nothing}, not $upgrades: $out"
+  if [ "$said" = - ]; then
+    ! grep -q 'Upgrading' <<<"$out" || fail "for $wanted an upgrade is announced: $out"
+  else
+    grep -qx "Upgrading too, as the new packages need: $said" <<<"$out" \
+      || fail "for $wanted the upgrade of $said is not said: $out"
+  fi
+done <<'EOF'
+kept,held,fresh  fresh       -     -
+needy,kept       base,needy  base  base
+EOF
+out=$(install_missing kept held 2>&1) || fail "installing nothing: $out"
+[ -z "$out" ] || fail "with everything installed apt still runs: $out"
 echo "set-up: ok"
