@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window by keyboard and through a screen reader's eyes.
+#include <algorithm>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +18,7 @@
 #include "app/apply_note.h"
 #include "app/change_bar.h"
 #include "app/save_notice.h"
+#include "app/tab_order.h"
 #include "app/zozediz_udediz.h"
 #include "folder_helpers.h"
 
@@ -92,6 +96,43 @@ TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
     EXPECT_EQ(QApplication::focusWidget(), gui->te);
 }
 
+TEST(TabOrder, FollowsTheLayoutsNotTheOrderTheWidgetsWereMadeIn)
+{
+    QWidget window;
+    auto *rows = new QVBoxLayout(&window);
+    auto *bar = new QFrame;
+    auto *bar_row = new QHBoxLayout(bar);
+    auto *take = new QPushButton("Take");
+    auto *keep = new QPushButton("Keep");
+    bar_row->addWidget(new QLabel("No stop"));
+    bar_row->addWidget(take);
+    bar_row->addWidget(keep);
+    auto *editor = new QPlainTextEdit;
+    auto *buttons = new QHBoxLayout;
+    auto *setup = new QPushButton("Setup");
+    auto *apply = new QPushButton("Apply");
+    buttons->addWidget(setup);
+    buttons->addWidget(apply);
+    rows->addLayout(buttons);
+    rows->insertWidget(0, editor);
+    rows->insertWidget(0, bar);
+    // Made last, laid out under the editor.
+    auto *list = new QLineEdit;
+    rows->insertWidget(2, list);
+    bar->hide();
+
+    TabTopToBottom(&window);
+    const std::vector<QWidget *> expected = {take, keep, editor, list, setup, apply};
+    EXPECT_EQ(LaidOutTabStops(&window), expected);
+    // Tab's chain, round from the top.
+    std::vector<QWidget *> chain;
+    for (QWidget *w = take->nextInFocusChain(); w != take; w = w->nextInFocusChain())
+        if (std::find(expected.begin(), expected.end(), w) != expected.end())
+            chain.push_back(w);
+    chain.insert(chain.begin(), take);
+    EXPECT_EQ(chain, expected);
+}
+
 TEST_F(Window, ReturnEnterAndSpacePressTheBarsFocusedButton)
 {
     struct Case {
@@ -132,15 +173,23 @@ TEST_F(Window, EachNoticeIsAnAlertSpokenOnceWhenItAppearsWithoutTakingTheKeyboar
     EXPECT_EQ(heard.size(), 2u);
     heard.clear();
 
-    // A failed save, once however often it is tried again.
+    // A failed save, once however often it is tried again for the same
+    // reason. (Just after the folder came, the system may give another.)
     ASSERT_TRUE(QFile::remove("Ticker.txt"));
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     gui->te->setPlainText("Carol");
-    for (int i = 0; i < 2; ++i) {
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), gui->save_notice);
+    heard.clear();
+    const QString said = gui->save_notice->label->text();
+    for (int i = 0; i < 3; ++i) {
         gui->files->AutoSave();
         gui->files->WaitForSaves();
     }
-    ASSERT_EQ(heard, std::vector<QWidget *>{gui->save_notice});
+    ASSERT_EQ(gui->save_notice->label->text(), said);
+    EXPECT_TRUE(heard.empty());
     EXPECT_EQ(Role(gui->save_notice), QAccessible::AlertMessage);
     EXPECT_EQ(Accessible(gui->save_notice, QAccessible::Name), gui->save_notice->label->text());
     EXPECT_TRUE(Accessible(gui->save_notice, QAccessible::Name).startsWith("Not saved: not a regular file"));

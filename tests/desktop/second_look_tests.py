@@ -282,8 +282,10 @@ class Access(DesktopCase):
         wait_for(lambda: spoken("Ticker.txt changed: another program"), what="the change bar spoken")
         # The countdown and the save's retries have gone on meanwhile.
         time.sleep(2)
-        self.assertEqual([len(spoken(p)) for p in ("Applied:", "Not saved:", "Ticker.txt changed:")], [1, 1, 1],
-                         listener.heard())
+        # Each once; a failed save's reason may change once just after the
+        # folder came, and a new reason is news.
+        self.assertEqual([len(spoken(p)) for p in ("Applied:", "Ticker.txt changed:")], [1, 1], listener.heard())
+        self.assertEqual(len(spoken("Not saved:")), len(set(spoken("Not saved:"))), listener.heard())
         focused = [(n["role"], n["name"]) for n in nodes(self.tree(run)) if n["focused"] and n["role"] != "filler"]
         self.assertEqual(focused, [("text", "Message for the ticker")])
         self.desktop.key(run.config, "Tab", "Tab", "Tab", "Return")  # Setup, Apply, then the bar's "Take"
