@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/change_bar.h"
 
-#include "app/announcement.h"
-
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include "app/announcement.h"
 
 void LookOfABar(QFrame *bar)
 {

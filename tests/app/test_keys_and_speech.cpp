@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -221,6 +222,31 @@ TEST_F(Window, ButtonsAndScrollBarsAreDescribedAndTheEditorIsNotSaidTwice)
     const QString description = Accessible(gui->te, QAccessible::Description);
     EXPECT_FALSE(description.isEmpty());
     EXPECT_FALSE(description.contains(Accessible(gui->te, QAccessible::Name), Qt::CaseInsensitive));
+}
+
+TEST_F(Window, AListTheStartDidNotReadIsSaidUntilTheFileIsOneItReads)
+{
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
+    Start();
+    const QString unread = "Not read: not a regular file ("
+                           + QDir::toNativeSeparators(QDir::current().absoluteFilePath("Ticker.txt"))
+                           + "). The editor shows the welcome lines instead.";
+    EXPECT_EQ(gui->save_notice->label->text(), unread);
+    EXPECT_TRUE(gui->save_notice->isVisible());
+    EXPECT_EQ(heard, std::vector<QWidget *>{gui->save_notice});
+    // A save of the settings alone changes nothing about the list.
+    gui->root->move(250, 260);
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    ASSERT_TRUE(QFileInfo::exists("Ticker.ini"));
+    EXPECT_EQ(gui->save_notice->label->text(), unread);
+    EXPECT_TRUE(gui->save_notice->isVisible());
+
+    ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
+    gui->root->move(300, 300);
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_FALSE(gui->save_notice->isVisible());
 }
 
 TEST_F(Window, ANoticeNamesTheFileNotSavedAndWhatStays)
