@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/apply_note.h"
 
+#include "app/announcement.h"
 #include "ticker/wrap_time.h"
 
 ApplyNote::ApplyNote(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setFocusPolicy(Qt::NoFocus);
+    MakeAnnouncement(this);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countdown.setInterval(1000);
     connect(&countdown, &QTimer::timeout, this, &ApplyNote::Say);
@@ -31,7 +32,7 @@ void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait)
     what = kind;
     due = std::chrono::steady_clock::now() + wait;
     Say();
-    show();
+    Announce(this);
     countdown.start();
 }
 

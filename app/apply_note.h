@@ -8,7 +8,8 @@
 
 // The sign that Apply took the text, beside the Apply button: "Applied: on
 // the ticker in about 1 min 20 s", counting down until the ticker has the
-// text. It never takes the focus, so the host types on.
+// text. It never takes the focus, so the host types on; a screen reader
+// speaks it when it appears.
 class ApplyNote : public QLabel {
 public:
     explicit ApplyNote(QWidget *parent);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/announcement.h"
+
 void LookOfABar(QFrame *bar)
 {
     bar->setFrameShape(QFrame::StyledPanel);
@@ -23,12 +25,14 @@ ChangeBar::ChangeBar(QWidget *parent, std::function<void()> take, std::function<
       keep_button(new QPushButton(QStringLiteral("Keep the editor's text"), this))
 {
     LookOfABar(this);
+    MakeAnnouncement(this);
 
     auto *label = new QLabel(QStringLiteral("Ticker.txt changed: another program wrote a new text while "
                                             "the editor held changes not saved yet."),
                              this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    setAccessibleName(label->text());
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(6, 3, 3, 3);
     rows->addWidget(label);
@@ -36,11 +40,13 @@ ChangeBar::ChangeBar(QWidget *parent, std::function<void()> take, std::function<
     rows->addLayout(row);
     row->addStretch(1);
     for (QPushButton *button : {take_button, keep_button}) {
-        // Reached by Tab, never by a click or a stray key in the editor.
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setAutoDefault(false);
+        AnswerButton(button);
         row->addWidget(button);
     }
+    take_button->setAccessibleDescription(
+        QStringLiteral("The editor takes the text the other program wrote, and the ticker shows it"));
+    keep_button->setAccessibleDescription(
+        QStringLiteral("The editor's text is written over the other program's, in Ticker.txt"));
     connect(take_button, &QPushButton::clicked, this, std::move(take));
     connect(keep_button, &QPushButton::clicked, this, std::move(keep));
 }

@@ -14,7 +14,7 @@ void LookOfABar(QFrame *bar);
 // The question about another program's change of "Ticker.txt", as a bar above
 // the editor. It never takes the keyboard: the host's typing goes on landing
 // in the editor, and only a click, or a key once the host has moved the focus
-// there on purpose, answers it.
+// there on purpose, answers it. A screen reader speaks it when it appears.
 class ChangeBar : public QFrame {
 public:
     ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+inline constexpr char config_window_title[] = "Video Ticker Configuration";
+
 // The configuration window, `root`: the program's main window, whose close
 // button asks the application first and whose size stays fixed.
 class ConfigWindow : public QWidget {

@@ -40,6 +40,20 @@ MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
     return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
 }
 
+// The line above the editor after a failed automatic save: which file was
+// not saved, and what stays. The settings wait for the message, so when they
+// fail the text may well be on disk already.
+QString NotSavedNotice(const QString &file, const QString &reason, bool text_saved)
+{
+    if (file == settings_file_name)
+        return QStringLiteral("Settings not saved: %1 (%2). %3The windows' places and the ticker's frame are "
+                              "saved once a retry works.")
+            .arg(reason, ShownPath(file),
+                 text_saved ? QStringLiteral("The text is saved in \"%1\". ").arg(message_file_name) : QString());
+    return QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is tried again.")
+        .arg(reason, ShownPath(file));
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n",
@@ -175,9 +189,7 @@ void KeptFiles::AutoSave()
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
 {
-    const QString notice = QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is "
-                                          "tried again.")
-                               .arg(reason, ShownPath(file));
+    const QString notice = NotSavedNotice(file, reason, !outside && MessageBytes() == disk_message);
     // Said once, not at every retry.
     if (notice != failure)
         Complain(file, reason);

@@ -260,10 +260,11 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         // Both menu entries share one folder: say why the other speed did not start.
         Ask(config, {QMessageBox::Information, QStringLiteral("Ticker already running"),
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
-                                    "The %4 ticker, %5, did not start; it can be started once this one is closed.")
-                         .arg(QLatin1String(own.word), QLatin1String(own.program),
-                              folder, QLatin1String(other.word),
-                              QLatin1String(other.program))});
+                                    "The %4 ticker, %5, did not start. To start it, first close the \"%6\" "
+                                    "window of the %1 ticker, %2.")
+                         .arg(QLatin1String(own.word), QLatin1String(own.program), folder,
+                              QLatin1String(other.word), QLatin1String(other.program),
+                              QLatin1String(config_window_title))});
     });
 
     ZozedizUdediz gui(scroll_step);

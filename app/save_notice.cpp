@@ -5,12 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/announcement.h"
 #include "app/change_bar.h"
 
 SaveNotice::SaveNotice(QWidget *parent) : QFrame(parent), label(new QLabel(this))
 {
     LookOfABar(this);
-    setFocusPolicy(Qt::NoFocus);
+    MakeAnnouncement(this);
     label->setTextFormat(Qt::PlainText);  // the system's reason is no markup
     label->setWordWrap(true);
     auto *row = new QHBoxLayout(this);
@@ -24,5 +25,9 @@ void SaveNotice::Say(const QString &text)
     if (text == label->text() && isVisible() == !text.isEmpty())
         return;
     label->setText(text);
-    setVisible(!text.isEmpty());
+    setAccessibleName(text);
+    if (text.isEmpty())
+        hide();
+    else
+        Announce(this);
 }

@@ -8,7 +8,8 @@ class QLabel;
 
 // Why the automatic save failed, as a line above the editor: shown the way
 // the question about another program's change is, and like it never taking
-// the keyboard, so the host types on.
+// the keyboard, so the host types on; a screen reader speaks each new
+// reason once.
 class SaveNotice : public QFrame {
 public:
     explicit SaveNotice(QWidget *parent);

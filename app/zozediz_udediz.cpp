@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "app/announcement.h"
 #include "app/apply_note.h"
 #include "app/change_bar.h"
 #include "app/followed_list.h"
@@ -20,6 +21,7 @@
 #include "app/message_boxes.h"
 #include "app/placed_window.h"
 #include "app/save_notice.h"
+#include "app/tab_order.h"
 #include "app/window_roles.h"
 #include "app/x11_window.h"
 #include "store/message_file.h"
@@ -40,6 +42,14 @@ void ReportUnread(const QString &file, const QString &why)
 // How far a window manager's frame reaches right of and below a window's
 // place, at most: borders and a title bar.
 const QMargins frame_reach(0, 0, 16, 48);
+
+// The message file the start did not read, said where a failed save is, so
+// that the host knows at once why the list is not there.
+QString UnreadNotice(const QString &why)
+{
+    return QStringLiteral("Not read: %1 (%2). The editor shows the welcome lines instead.")
+        .arg(why, ShownPath(message_file_name));
+}
 
 }  // namespace
 
@@ -81,7 +91,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 
     ShowWindowsAsWindows();
     root = new ConfigWindow([this] { OnClosing(); });
-    root->setWindowTitle(QStringLiteral("Video Ticker Configuration"));
+    root->setWindowTitle(QLatin1String(config_window_title));
     root->setFixedSize(550, 350);
 
     top_frame = new QWidget(root);
@@ -101,8 +111,11 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 
     te = new QPlainTextEdit(top_frame);
     te->setAccessibleName(QStringLiteral("Message for the ticker"));
-    te->setAccessibleDescription(QStringLiteral("Message for the ticker"));
+    te->setAccessibleDescription(QStringLiteral("The welcome text and the list of singers, saved in Ticker.txt "
+                                                "as you type; Apply puts it on the ticker"));
     sb = new QScrollBar(Qt::Vertical, top_frame);
+    sb->setAccessibleName(QStringLiteral("Scrolls the message up and down"));
+    te->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scrolls the message left and right"));
     // The editor's own scroll bar slot links both ways: dragging scrolls the
     // text, scrolling the text moves the bar.
     te->setVerticalScrollBar(sb);
@@ -114,19 +127,21 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
 
     SetEditorText(te, LoadMessage(message_file_name, &why).value_or(WelcomeLines()));
     ReportUnread(message_file_name, why);
+    const QString unread_why = why;
 
     setup_button = new QPushButton(QStringLiteral("&Setup"), bottom_frame);
     apply_button = new QPushButton(QStringLiteral("&Apply"), bottom_frame);
     QObject::connect(setup_button, &QPushButton::clicked, [this] { Setup(); });
     QObject::connect(apply_button, &QPushButton::clicked, [this] { Apply(); });
+    setup_button->setAccessibleDescription(
+        QStringLiteral("Turns the ticker's frame off or on from the next start"));
+    apply_button->setAccessibleDescription(QStringLiteral(
+        "Puts the editor's text on the ticker once the text now scrolling has left it; Ctrl+Return does the "
+        "same from anywhere in the window"));
     // The keyboard's way round: Tab leaves the editor (a tab character would
     // not show on the ticker anyway), Return presses the focused button, and
     // Ctrl+Return applies from anywhere.
     te->setTabChangesFocus(true);
-    QWidget::setTabOrder(te, list_line->choose_button);
-    QWidget::setTabOrder(list_line->choose_button, list_line->stop_button);
-    QWidget::setTabOrder(list_line->stop_button, setup_button);
-    QWidget::setTabOrder(setup_button, apply_button);
     for (QPushButton *button : {setup_button, apply_button})
         button->setAutoDefault(true);
     for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
@@ -138,6 +153,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     apply_note = new ApplyNote(bottom_frame);
     button_row->addWidget(apply_note);
     button_row->addWidget(apply_button);
+    TabTopToBottom(root);
 
     // Shown as a strip, whatever the file says: a ticker over the whole
     // screen, above everything, would take every click. The file keeps its
@@ -201,9 +217,13 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
                                      ReplaceEditorText(te, text);
                                      Apply();
                                  },
-                                 [this](bool open) { change_bar->setVisible(open); },
-                                 [this](const QString &reason) { save_notice->Say(reason); }});
+                                 [this](bool open) { open ? Announce(change_bar) : change_bar->hide(); },
+                                 [this](const QString &reason) { SayNotSaved(reason); }});
     QObject::connect(te, &QPlainTextEdit::textChanged, files, &KeptFiles::Changed);
+    if (!unread_why.isEmpty()) {
+        unread_message = true;
+        save_notice->Say(UnreadNotice(unread_why));
+    }
     root_place->OnHostChange([this] { files->Changed(); });
     cw_place->OnHostChange([this] { files->Changed(); });
     screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
@@ -265,6 +285,20 @@ void ZozedizUdediz::OnClosing()
     if (!SavedOrGivenUp(SaveSettings(CurrentSettings()), QStringLiteral("settings"), settings_file_name))
         return;
     root->deleteLater();
+}
+
+void ZozedizUdediz::SayNotSaved(const QString &reason)
+{
+    // Once the saves work, the start's reason for the missing list still
+    // holds while the file is one the program does not read.
+    if (reason.isEmpty() && unread_message) {
+        if (const auto why = NotAFileOfOurs(message_file_name)) {
+            save_notice->Say(UnreadNotice(*why));
+            return;
+        }
+        unread_message = false;
+    }
+    save_notice->Say(reason);
 }
 
 TickerSettings ZozedizUdediz::CurrentSettings() const

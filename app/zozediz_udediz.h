@@ -77,6 +77,8 @@ private:
     void StartUp(int scroll_step, std::chrono::milliseconds settle);
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
+    // The save notice's line: a failed save's `reason`, or nothing.
+    void SayNotSaved(const QString &reason);
     // True when a save succeeded, or failed (`error`) and the host chose to
     // close without it.
     bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
@@ -87,6 +89,8 @@ private:
     // Whether the running ticker has a frame, and how far its frame reaches
     // (measured when Setup switches it).
     bool ticker_framed = true;
+    // The start did not read "Ticker.txt".
+    bool unread_message = false;
     QMargins ticker_frame;
     std::unique_ptr<PlacedWindow> root_place;
     std::unique_ptr<PlacedWindow> cw_place;

@@ -349,7 +349,11 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     gui->te->setFocus();
     Type("Ann");
     gui->root->move(250, 260);
-    EXPECT_FALSE(gui->save_notice->isVisible());
+    // Why the editor shows the welcome lines, before the host types.
+    EXPECT_TRUE(gui->save_notice->isVisible());
+    EXPECT_EQ(gui->save_notice->label->text(),
+              "Not read: not a regular file (" + QDir::toNativeSeparators(QDir::current().absoluteFilePath("Ticker.txt"))
+                  + "). The editor shows the welcome lines instead.");
     testing::internal::CaptureStderr();
     gui->files->AutoSave();
     gui->files->WaitForSaves();

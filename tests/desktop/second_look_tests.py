@@ -14,6 +14,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -52,6 +53,50 @@ for i in range(desktop.childCount):
 else:
     print("null")
 """
+
+
+# Prints, as JSON lines, every object of the application with the given
+# process id that starts to show with the alert role, as a screen reader
+# hears of it; "ready" once it listens.
+ALERTS = r"""
+import json, sys
+import pyatspi
+
+def showing(event):
+    try:
+        if event.detail1 and event.source.get_process_id() == int(sys.argv[1]) \
+                and event.source.getRole() == pyatspi.ROLE_ALERT:
+            print(json.dumps(event.source.name or ""), flush=True)
+    except Exception:
+        pass
+
+pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
+print("ready", flush=True)
+pyatspi.Registry.start()
+"""
+
+
+class AlertListener:
+    """The alerts an AT-SPI client hears from a run, as they come."""
+
+    def __init__(self, python, run, env):
+        self.process = subprocess.Popen([python, "-c", ALERTS, str(run.process.pid)], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        start_new_session=True)
+        self.lines = []
+        self.reader = threading.Thread(target=lambda: self.lines.extend(iter(self.process.stdout.readline, "")),
+                                       daemon=True)
+        self.reader.start()
+        wait_for(lambda: "ready\n" in self.lines, timeout=20, what="the AT-SPI listener")
+
+    def heard(self):
+        return [json.loads(line) for line in list(self.lines) if line != "ready\n"]
+
+    def stop(self):
+        os.killpg(self.process.pid, signal.SIGTERM)
+        self.process.wait(10)
+        self.reader.join(10)
+        self.process.stdout.close()
 
 
 def pyatspi_python():
@@ -172,8 +217,13 @@ class Access(DesktopCase):
         self.assertEqual(config["role"], "frame")
         self.assertEqual(ticker["role"], "frame")
         editors = [n for n in nodes(config) if n["role"] == "text"]
-        self.assertEqual([(e["name"], e["description"]) for e in editors],
-                         [("Message for the ticker", "Message for the ticker")])
+        self.assertEqual([e["name"] for e in editors], ["Message for the ticker"])
+        # Said once: what it is for is not its name again.
+        self.assertNotIn("Message for the ticker", editors[0]["description"])
+        self.assertNotEqual(editors[0]["description"], "")
+        named = [(n["role"], n["name"]) for n in nodes(config) if n["role"] in ("push button", "scroll bar")]
+        self.assertTrue(all(name for _, name in named), named)
+        self.assertTrue(all(n["description"] for n in nodes(config) if n["role"] == "push button"))
         # The banner's whole text first, then the applied message.
         self.assertTrue(ticker["description"].startswith(" Vesmar's Karaoke Ticker"), ticker["description"])
         tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann     Bob", "the message on the ticker")
@@ -194,7 +244,7 @@ class Access(DesktopCase):
             return next((n for n in nodes(tree) if n["name"].startswith("Applied:") and n["showing"]), None)
 
         said = note(self.wait_tree(run, note, "the note"))
-        self.assertEqual(said["role"], "label")
+        self.assertEqual(said["role"], "alert")
         self.assertRegex(said["name"], r"^Applied: on the ticker in about \d+ s$")
         # The keyboard stays in the editor.
         self.assertEqual(int(self.desktop.x("xdotool", "getactivewindow")), run.config)
@@ -203,6 +253,46 @@ class Access(DesktopCase):
         tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Bob", "the new text on the ticker")
         wait_for(lambda: note(self.tree(run)) is None, what="the note to go")
         self.assertEqual(run.close(), 0)
+
+    def test_each_note_and_bar_is_spoken_once_as_it_appears_and_the_keyboard_stays(self):
+        run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann"})
+        self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann", "the first message on the ticker")
+        listener = AlertListener(self.python, run, self.desktop.env)
+        self.addCleanup(listener.stop)
+        d = self.desktop
+
+        def spoken(prefix):
+            return [name for name in listener.heard() if name.startswith(prefix)]
+
+        d.key(run.config, "ctrl+a")
+        d.type(run.config, "Bob")
+        d.key(run.config, "ctrl+Return")
+        wait_for(lambda: spoken("Applied: on the ticker in"), what="the Apply note spoken")
+        # Something in the file's way: the save fails and says so.
+        os.remove(os.path.join(run.folder, "Ticker.txt"))
+        os.mkdir(os.path.join(run.folder, "Ticker.txt"))
+        d.type(run.config, " and Carol")
+        wait_for(lambda: spoken("Not saved: not a regular file"), timeout=15, what="the failed save spoken")
+        # Another program's text in its place, over the typing not saved.
+        temporary = os.path.join(run.folder, "Ticker.txt.new")
+        with open(temporary, "wb") as f:
+            f.write(b"From the script")
+        os.rmdir(os.path.join(run.folder, "Ticker.txt"))
+        os.replace(temporary, os.path.join(run.folder, "Ticker.txt"))
+        wait_for(lambda: spoken("Ticker.txt changed: another program"), what="the change bar spoken")
+        # The countdown and the save's retries have gone on meanwhile.
+        time.sleep(2)
+        # Each once; a failed save's reason may change once just after the
+        # folder came, and a new reason is news.
+        self.assertEqual([len(spoken(p)) for p in ("Applied:", "Ticker.txt changed:")], [1, 1], listener.heard())
+        self.assertEqual(len(spoken("Not saved:")), len(set(spoken("Not saved:"))), listener.heard())
+        focused = [(n["role"], n["name"]) for n in nodes(self.tree(run)) if n["focused"] and n["role"] != "filler"]
+        self.assertEqual(focused, [("text", "Message for the ticker")])
+        self.desktop.key(run.config, "Tab", "Tab", "Tab", "Return")  # Setup, Apply, then the bar's "Take"
+        wait_for(lambda: self.ticker_text(self.tree(run)) == "From the script" or None, timeout=60,
+                 what="the file's text taken by Return")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"From the script")
 
     def test_the_other_speed_is_told_what_is_true(self):
         run = self.start()
@@ -216,7 +306,8 @@ class Access(DesktopCase):
         text = box_text(self.wait_tree(run, box_text, "the box on AT-SPI"))
         self.assertEqual(text, "The slow ticker, Lentavo, runs with the files in this folder:\n"
                                f"{run.folder}\n\n"
-                               "The fast ticker, Prestavo, did not start; it can be started once this one is closed.")
+                               "The fast ticker, Prestavo, did not start. To start it, first close the "
+                               "\"Video Ticker Configuration\" window of the slow ticker, Lentavo.")
         self.desktop.answer("Ticker already running", "Return")
         self.assertEqual(run.close(), 0)
 
