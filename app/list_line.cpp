@@ -20,6 +20,10 @@ ListLine::ListLine(QWidget *parent, std::function<void(const QString &)> choose,
     state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     choose_button->setAccessibleName(QStringLiteral("Choose the list file"));
     stop_button->setAccessibleName(QStringLiteral("Stop following the list file"));
+    choose_button->setAccessibleDescription(
+        QStringLiteral("Chooses a text file another program writes, shown on the ticker after the message"));
+    stop_button->setAccessibleDescription(
+        QStringLiteral("The ticker no longer shows the list file; the file itself is left as it is"));
     for (QPushButton *button : {choose_button, stop_button})
         button->setAutoDefault(true);
     auto *row = new QHBoxLayout(this);

@@ -18,6 +18,7 @@
 #include "app/announcement.h"
 #include "app/apply_note.h"
 #include "app/change_bar.h"
+#include "app/list_line.h"
 #include "app/save_notice.h"
 #include "app/tab_order.h"
 #include "app/zozediz_udediz.h"
@@ -77,8 +78,9 @@ protected:
 TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
 {
     OpenTheQuestion();
-    // The bar above the editor comes before it, and round again.
-    const std::vector<QWidget *> order = {gui->te, gui->setup_button, gui->apply_button,
+    // The bar above the editor comes before it, and round again; the list
+    // line's "Stop following" is off while nothing is followed.
+    const std::vector<QWidget *> order = {gui->te, gui->list_line->choose_button, gui->setup_button, gui->apply_button,
                                           gui->change_bar->take_button, gui->change_bar->keep_button, gui->te};
     for (size_t i = 1; i < order.size(); ++i) {
         Key(Qt::Key_Tab);
@@ -91,9 +93,8 @@ TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
     gui->change_bar->keep_button->click();
     ASSERT_FALSE(gui->change_bar->isVisible());
     gui->te->setFocus();
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
+    for (int i = 0; i < 4; ++i)
+        Key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), gui->te);
 }
 

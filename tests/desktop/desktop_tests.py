@@ -277,10 +277,14 @@ class Run:
         self.process = subprocess.Popen(program_command(program), cwd=self.folder, env=desktop.env,
                                         stdout=subprocess.DEVNULL, stderr=self.log)
         pid = self.process.pid
-        self.config = wait_for(lambda: desktop.find(CONFIG_TITLE, pid), what="the configuration window")
-        self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE, pid), what="the ticker")
+        # A start takes a fraction of a second, but with the whole suite
+        # running beside it on a small machine it can take many.
+        start = 30
+        self.config = wait_for(lambda: desktop.find(CONFIG_TITLE, pid), timeout=start,
+                               what="the configuration window")
+        self.ticker = wait_for(lambda: desktop.find(TICKER_TITLE, pid), timeout=start, what="the ticker")
         wait_for(lambda: desktop.info(self.config)["viewable"] and desktop.info(self.ticker)["viewable"],
-                 what="both windows on screen")
+                 timeout=start, what="both windows on screen")
         # The window manager frames and places the windows, and the program
         # takes a quarter of a second of stillness as the end of that.
         time.sleep(0.8)

@@ -288,7 +288,8 @@ class Access(DesktopCase):
         self.assertEqual(len(spoken("Not saved:")), len(set(spoken("Not saved:"))), listener.heard())
         focused = [(n["role"], n["name"]) for n in nodes(self.tree(run)) if n["focused"] and n["role"] != "filler"]
         self.assertEqual(focused, [("text", "Message for the ticker")])
-        self.desktop.key(run.config, "Tab", "Tab", "Tab", "Return")  # Setup, Apply, then the bar's "Take"
+        # Choose..., Setup, Apply, then the bar's "Take".
+        self.desktop.key(run.config, "Tab", "Tab", "Tab", "Tab", "Return")
         wait_for(lambda: self.ticker_text(self.tree(run)) == "From the script" or None, timeout=60,
                  what="the file's text taken by Return")
         self.assertEqual(run.close(), 0)
