@@ -15,6 +15,7 @@ namespace {
 
 constexpr QChar first_strong_isolate(0x2068);
 constexpr QChar pop_directional_isolate(0x2069);
+constexpr QChar pop_directional_formatting(0x202c);
 
 }  // namespace
 
@@ -117,31 +118,41 @@ bool OwnGlyphs(const QFont &font, const QString &text, qsizetype i)
 
 QString EntryCloser(QStringView entry)
 {
-    std::vector<bool> open;  // true for an isolate, false for an embedding
+    bool own = true;         // the entry's own isolate still open
+    std::vector<bool> open;  // inside it or, once it is closed, on the line's level: true for an isolate
     for (QChar c : entry) {
+        if (!IsExplicitUnit(c.unicode()))
+            continue;
         switch (c.direction()) {
         case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
             open.push_back(true);
             break;
         case QChar::DirPDI:
+            // Closes the innermost isolate with all inside it; with none
+            // open, the entry's own, and after that nothing.
             if (std::find(open.begin(), open.end(), true) != open.end()) {
                 while (!open.back())
                     open.pop_back();
                 open.pop_back();
+            } else if (own) {
+                own = false;
+                open.clear();
             }
-            break;
-        case QChar::DirLRE: case QChar::DirRLE: case QChar::DirLRO: case QChar::DirRLO:
-            open.push_back(false);
             break;
         case QChar::DirPDF:
             if (!open.empty() && !open.back())
                 open.pop_back();
             break;
         default:
+            open.push_back(false);
             break;
         }
     }
-    return QString(std::count(open.begin(), open.end(), true), pop_directional_isolate);
+    // A pop of an isolate closes the embeddings inside it too.
+    QString closer(std::count(open.begin(), open.end(), true), pop_directional_isolate);
+    if (!own)
+        closer += QString(std::find(open.begin(), open.end(), true) - open.begin(), pop_directional_formatting);
+    return closer;
 }
 
 qsizetype LastSeen(const QStringList &entries)

@@ -53,8 +53,12 @@ std::vector<std::pair<qsizetype, qsizetype>> BracketPairs(const QString &text);
 // of their own, not one ligature (as lam and alef are).
 bool OwnGlyphs(const QFont &font, const QString &text, qsizetype i);
 
-// What closes, at the end of an entry laid out in its isolate, the isolates
-// the entry opens and does not close.
+// What closes, at the end of an entry laid out in its isolate, all that the
+// entry leaves open: the pops of the isolates it opens and, after a pop of
+// an isolate it did not open (which closes the entry's own isolate early),
+// the pops of the embeddings and overrides opened after it, which the
+// isolate's end would no longer close. Without them the gap and the entries
+// after would stand inside them.
 QString EntryCloser(QStringView entry);
 
 // The last entry with more than blanks: the line ends after it (-1: none).

@@ -178,6 +178,12 @@ TEST(LongEntry, CloserOfWhatTheEntryLeavesOpen)
              Case{u"a\u202bb", u""},                      // the entry's isolate closes an embedding in it
              Case{u"\u2067a\u2069\u202b", u""},
              Case{u"\u2069\u2067b", u"\u2069"},           // after a stray pop, an isolate opened
+             // A stray pop closes the entry's isolate: what opens after it
+             // is closed on the line's level.
+             Case{u"\u20698\u202b", u"\u202c"},
+             Case{u"\u2069\u202e\u202a\u202c", u"\u202c"},
+             Case{u"x\u2069\u202e\u2067\u05d0", u"\u2069\u202c"},
+             Case{u"\u202b\u2069\u202d\u2069", u"\u202c"},  // the embedding before it closed with it; a second stray pop does nothing
          }) {
         EXPECT_EQ(EntryCloser(Text(c.entry)), Text(c.closer)) << QString::fromUtf16(c.entry).toStdString();
     }
