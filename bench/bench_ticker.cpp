@@ -57,7 +57,7 @@ struct Scrolling {
     {
         cw.SetPending(Message(length, script).split(EntryGap()));
         Frame();  // placed
-        while (cw.Item().Text() != cw.text_var())
+        while (cw.Item().Text() != cw.Item().Pending())
             Frame();
         // Halfway through, and with the view full of text for a fair comparison.
         const int middle = std::min(0, size.width() - cw.canvas->TextSize().width() / 2);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-Marquee::Marquee(int step, QString first_text)
+Marquee::Marquee(int step, TickerText first_text)
     : scroll_step(step), text(first_text), text_var(std::move(first_text))
 {
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <chrono>
 
+#include "ticker/ticker_text.h"
+
 // Bounding box of the marquee text in canvas pixels, right and bottom
 // exclusive. Left and right are fractional: the text moves in sub-pixel steps.
 struct TextBox {
@@ -26,7 +28,7 @@ public:
     using Clock = std::chrono::steady_clock;
     enum class Step { Placed, Moved, Wrapped };
 
-    Marquee(int step, QString first_text);
+    Marquee(int step, TickerText first_text);
 
     // Box of a text of the given size at an anchor.
     static TextBox BoxAt(QPointF anchor, QSize text_size);
@@ -44,9 +46,9 @@ public:
     // moves to where the time puts it.
     Step Frame(QSize text_size, QSize canvas, Clock::time_point now);
 
-    void SetPending(const QString &pending) { text_var = pending; }
-    const QString &Pending() const { return text_var; }
-    const QString &Text() const { return text; }
+    void SetPending(const TickerText &pending) { text_var = pending; }
+    const TickerText &Pending() const { return text_var; }
+    const TickerText &Text() const { return text; }
     QPointF Anchor() const { return anchor; }
     // Pixels per second: scroll_step per 10 ms.
     qreal Speed() const { return scroll_step * 100.0; }
@@ -58,6 +60,6 @@ private:
     // The anchor's x at `since`; the text has moved at Speed() from there.
     qreal start_x = 0;
     Clock::time_point since{};
-    QString text;
-    QString text_var;
+    TickerText text;
+    TickerText text_var;
 };

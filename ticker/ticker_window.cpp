@@ -27,14 +27,12 @@ TickerCanvas::TickerCanvas(QWidget *parent, QSize size, const QFont &face)
     SetText({});
 }
 
-void TickerCanvas::SetText(const QStringList &entries)
+void TickerCanvas::SetText(const TickerText &text)
 {
     // Nothing laid out yet: the text starts at the right edge, and each tick
     // lays out what comes into view, so a wrap costs the same for any length.
-    strip = std::make_unique<TextStrip>(font, entries, 0);
-    length = entries.empty() ? 0 : (entries.size() - 1) * EntryGap().size();
-    for (const QString &entry : entries)
-        length += entry.size();
+    strip = std::make_unique<TextStrip>(font, text.Entries(), 0);
+    length = text.Line().size();
     dirty = rect();
     update();
 }
@@ -97,20 +95,13 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
       pixels_per_second(100 * scroll_step),
       marquee(scroll_step, CreditBanner()),
-      pending_entries{marquee.Pending()},
       frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    ShowText({marquee.Text()});
+    ShowText(marquee.Text());
     resize(geometry.size());
     move(geometry.topLeft());
-}
-
-void TickerWindow::SetPending(const QStringList &entries)
-{
-    marquee.SetPending(entries.join(EntryGap()));
-    pending_entries = entries;
 }
 
 void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
@@ -119,7 +110,7 @@ void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
     // a stall never takes a text for gone that is still on the strip.
     canvas->LayOutFor(marquee.AnchorAt(now).x());
     if (marquee.Frame(canvas->TextSize(), canvas->size(), now) == Marquee::Step::Wrapped) {
-        ShowText(pending_entries);
+        ShowText(marquee.Text());
         if (on_wrap)
             on_wrap();
     }
@@ -132,11 +123,11 @@ void TickerWindow::Frame(Marquee::Clock::time_point at)
     frames.Next(canvas->PaintNow());
 }
 
-void TickerWindow::ShowText(const QStringList &entries)
+void TickerWindow::ShowText(const TickerText &text)
 {
-    canvas->SetText(entries);
+    canvas->SetText(text);
     // For screen readers the whole text, once per pass, not each step.
-    setAccessibleDescription(marquee.Text());
+    setAccessibleDescription(text.Line());
 }
 
 std::chrono::milliseconds TickerWindow::TimeToPending() const

@@ -17,8 +17,8 @@ class TickerCanvas : public QWidget {
 public:
     TickerCanvas(QWidget *parent, QSize size, const QFont &face);
 
-    // The entries of the text, shown in their order five blanks apart.
-    void SetText(const QStringList &entries);
+    // The text, its entries shown in their order five blanks apart.
+    void SetText(const TickerText &text);
     // Moves the text's anchor (middle of its left edge), which may fall
     // between pixels, and marks what changed for repainting.
     void SetAnchor(QPointF anchor);
@@ -57,12 +57,12 @@ public:
     // does not touch.
     TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step);
 
-    // The entries (the message's lines) taken at the next wrap; the pending
-    // text is their line.
-    void SetPending(const QStringList &entries);
+    // The text taken at the next wrap.
+    void SetPending(const TickerText &text) { marquee.SetPending(text); }
     // A text of one entry.
-    void SetPending(const QString &text) { SetPending(QStringList{text}); }
-    const QString &text_var() const { return marquee.Pending(); }
+    void SetPending(const QString &text) { SetPending(TickerText(text)); }
+    // The pending text's line.
+    const QString &text_var() const { return marquee.Pending().Line(); }
     const Marquee &Item() const { return marquee; }
 
     const int font_size;
@@ -92,13 +92,12 @@ protected:
 private:
     bool CloseTicker() { return false; }
     // The marquee's text on the canvas, and as the window's accessible description.
-    void ShowText(const QStringList &entries);
+    void ShowText(const TickerText &text);
     void Frame(Marquee::Clock::time_point at);
 
     const int pixels_per_second;
     std::function<void()> on_wrap;
     Marquee marquee;
-    QStringList pending_entries;
     FrameClock frames;
 };
 

@@ -71,13 +71,13 @@ TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
     QWidget owner;
     TickerWindow cw(&owner, QRect(10, 10, 400, 40), true, 2);
     cw.SetPending("next");
-    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "the banner";
+    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text().Line()) << "the banner";
     auto now = Marquee::Clock::now();
     cw.ShowFrame(now);
     EXPECT_EQ(cw.Item().Anchor(), QPointF(400, 20));
     cw.ShowFrame(now += 10ms);
     EXPECT_EQ(cw.Item().Anchor(), QPointF(398, 20));
-    while (cw.Item().Text() != "next")
+    while (cw.Item().Text().Line() != "next")
         cw.ShowFrame(now += 10ms);
     // It came in as far as the banner went past the edge in that frame.
     EXPECT_GT(cw.Item().Anchor().x(), 398);
@@ -96,13 +96,13 @@ TEST(TickerWindow, AFrameLateByMoreThanTheStripShowsTheTextWhereItMustBe)
     cw.SetPending(long_text);
     auto now = Marquee::Clock::now();
     cw.ShowFrame(now);
-    while (cw.Item().Text() != long_text)
+    while (cw.Item().Text().Line() != long_text)
         cw.ShowFrame(now += 16ms);
     const qreal entered = cw.Item().Anchor().x();
     // Ten seconds without a frame: 2000 px on, far beyond what the strip had
     // laid out, and the text (some 3800 px) is still there.
     cw.ShowFrame(now += 10s);
-    EXPECT_EQ(cw.Item().Text(), long_text);
+    EXPECT_EQ(cw.Item().Text().Line(), long_text);
     EXPECT_DOUBLE_EQ(cw.Item().Anchor().x(), entered - 2000);
     EXPECT_GT(cw.canvas->TextSize().width(), 2000 - 400);
 }
