@@ -234,7 +234,7 @@ void BM_Speed(benchmark::State &state)
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         state.counters["px_per_s"] = moved / seconds;
-        state.counters["target"] = 100.0 * step;
+        state.counters["target"] = PixelsPerSecond(step);
     }
 }
 BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -18,6 +18,10 @@ struct TextBox {
     int y2;
 };
 
+// The speed of a program that moves its text `scroll_step` pixels every
+// 10 ms, in pixels per second: the one place it is worked out.
+int PixelsPerSecond(int scroll_step);
+
 // The scrolling text as a state machine over its measured box: the view
 // measures, the marquee decides. Its anchor is the middle of the text's left
 // edge. Where the text is follows from the time alone, scroll_step pixels per
@@ -50,11 +54,11 @@ public:
     const TickerText &Pending() const { return text_var; }
     const TickerText &Text() const { return text; }
     QPointF Anchor() const { return anchor; }
-    // Pixels per second: scroll_step per 10 ms.
-    qreal Speed() const { return scroll_step * 100.0; }
+    // Pixels per second.
+    qreal Speed() const { return speed; }
 
 private:
-    int scroll_step;
+    qreal speed;
     bool placed = false;
     QPointF anchor{0, -2000};
     // The anchor's x at `since`; the text has moved at Speed() from there.

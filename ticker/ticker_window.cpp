@@ -93,7 +93,7 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
     : QWidget(owner, TickerWindowFlags(framed)),
       font_size(FontSizeFor(geometry.height())),
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
-      pixels_per_second(100 * scroll_step),
+      pixels_per_second(PixelsPerSecond(scroll_step)),
       marquee(scroll_step, CreditBanner()),
       frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
 {
