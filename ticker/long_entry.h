@@ -128,7 +128,7 @@ private:
     // Where the next part ends (left to right) or begins.
     qsizetype NextCut() const;
 
-    const QString &e;
+    const QString e;  // shares the entry's characters
     Apart apart;
     qsizetype rest_begin = 0;
     qsizetype rest_end = 0;
