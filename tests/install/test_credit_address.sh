@@ -14,8 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A leading dot would start a roff request; quotes, backslashes, hyphens,
 # brackets, ampersands, apostrophes and semicolons each mean something in one
-# of the three.
-for address in '.ex-ample/?a="b"\c<d>&e'"'"'f;g' '-x\\y' 'https://example.org/video-ticker'; do
+# of the three; and to CMake "off" is false, not text.
+for address in '.ex-ample/?a="b"\c<d>&e'"'"'f;g' '-x\\y' 'off' 'https://example.org/video-ticker'; do
   rm -rf "$work/build"
   cmake -S "$source_dir" -B "$work/build" -G Ninja -DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF \
     "-DTICKER_CREDIT_URL=$address" >/dev/null || fail "configuring with $address"
