@@ -86,7 +86,7 @@ std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &
         parser.setApplicationDescription(
             QStringLiteral("Scrolls the host's message on an always-on-top strip over the video, %1 pixels per "
                            "second. Keeps Ticker.ini and Ticker.txt in the working directory.")
-                .arg(100 * scroll_step));
+                .arg(PixelsPerSecond(scroll_step)));
         parser.addHelpOption();
         parser.addVersionOption();
         for (const QtOption &option : qt_options) {

@@ -162,7 +162,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
     const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
     const QRect ticker_shown = strip(ticker_stored);
-    ticker_framed = settings.tf != QStringLiteral("OFF");
+    ticker_framed = TickerFramed(settings.tf);
 #if defined(Q_OS_WIN)
     // Windows hides an owned window with its owner: there the ticker has no
     // parent, so that it stays up when the configuration window is minimised,
@@ -308,7 +308,7 @@ TickerSettings ZozedizUdediz::CurrentSettings() const
     const QRect ticker = cw_place->Current();
     // Switched by Setup: stored so that the inside stays where it is now.
     const QPoint next =
-        PlaceForNextFrame(ticker.topLeft(), ticker_frame, ticker_framed, tf != QStringLiteral("OFF"));
+        PlaceForNextFrame(ticker.topLeft(), ticker_frame, ticker_framed, TickerFramed(tf));
     return {config.x(), config.y(), next.x(), next.y(), ticker.width(), ticker.height(), tf, list_file};
 }
 

@@ -59,7 +59,7 @@ struct Scrolling {
     {
         cw.SetPending(Message(length, script).split(EntryGap()));
         Frame();  // placed
-        while (cw.Item().Text() != cw.text_var())
+        while (cw.Item().Text() != cw.Item().Pending())
             Frame();
         // Halfway through, and with the view full of text for a fair comparison.
         const int middle = std::min(0, size.width() - cw.canvas->TextSize().width() / 2);
@@ -236,7 +236,7 @@ void BM_Speed(benchmark::State &state)
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         state.counters["px_per_s"] = moved / seconds;
-        state.counters["target"] = 100.0 * step;
+        state.counters["target"] = PixelsPerSecond(step);
     }
 }
 BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -400,7 +400,7 @@ void BM_ListToTicker(benchmark::State &state)
             cw.SetList(changed);
             const QString shown = message.join(EntryGap()) + EntryGap() + changed.front();
             // In view: on the strip, its left edge past the right edge.
-            while (cw.Item().Text() != shown
+            while (cw.Item().Text().Line() != shown
                    || cw.Item().Anchor().x() + cw.canvas->StartOf(message, message.size()) > cw.canvas->width())
                 frame();
             const double wait = duration<double>(now - start).count();

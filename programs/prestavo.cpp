@@ -4,5 +4,7 @@
 
 int main(int argc, char *argv[])
 {
-    return RunTicker(argc, argv, /*scroll_step=*/2);
+    // The fast ticker's step, set in CMakeLists.txt with the other figures
+    // of the speeds.
+    return RunTicker(argc, argv, TICKER_SCROLL_STEP);
 }

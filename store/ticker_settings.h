@@ -23,3 +23,10 @@ struct TickerSettings {
 
     bool operator==(const TickerSettings &) const = default;
 };
+
+// Whether the ticker has its frame with the flag `tf`: only the exact text
+// "OFF", letter case included, removes it.
+inline bool TickerFramed(const QString &tf)
+{
+    return tf != QStringLiteral("OFF");
+}

@@ -5,8 +5,15 @@
 #include <algorithm>
 #include <utility>
 
-Marquee::Marquee(int step, QString first_text)
-    : scroll_step(step), text(first_text), text_var(std::move(first_text))
+#include "ticker_build_config.h"
+
+int PixelsPerSecond(int scroll_step)
+{
+    return scroll_step * TICKER_TICKS_PER_SECOND;
+}
+
+Marquee::Marquee(int step, TickerText first_text)
+    : speed(PixelsPerSecond(step)), text(first_text), text_var(std::move(first_text))
 {
 }
 

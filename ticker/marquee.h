@@ -7,6 +7,8 @@
 #include <QString>
 #include <chrono>
 
+#include "ticker/ticker_text.h"
+
 // Bounding box of the marquee text in canvas pixels, right and bottom
 // exclusive. Left and right are fractional: the text moves in sub-pixel steps.
 struct TextBox {
@@ -15,6 +17,10 @@ struct TextBox {
     qreal x2;
     int y2;
 };
+
+// The speed of a program that moves its text `scroll_step` pixels every
+// 10 ms, in pixels per second: the one place it is worked out.
+int PixelsPerSecond(int scroll_step);
 
 // The scrolling text as a state machine over its measured box: the view
 // measures, the marquee decides. Its anchor is the middle of the text's left
@@ -26,7 +32,7 @@ public:
     using Clock = std::chrono::steady_clock;
     enum class Step { Placed, Moved, Wrapped };
 
-    Marquee(int step, QString first_text);
+    Marquee(int step, TickerText first_text);
 
     // Box of a text of the given size at an anchor.
     static TextBox BoxAt(QPointF anchor, QSize text_size);
@@ -44,22 +50,22 @@ public:
     // moves to where the time puts it.
     Step Frame(QSize text_size, QSize canvas, Clock::time_point now);
 
-    void SetPending(const QString &pending) { text_var = pending; }
+    void SetPending(const TickerText &pending) { text_var = pending; }
     // The text on the strip, changed where the view has not shown it yet.
-    void SetText(const QString &now) { text = now; }
-    const QString &Pending() const { return text_var; }
-    const QString &Text() const { return text; }
+    void SetText(const TickerText &now) { text = now; }
+    const TickerText &Pending() const { return text_var; }
+    const TickerText &Text() const { return text; }
     QPointF Anchor() const { return anchor; }
-    // Pixels per second: scroll_step per 10 ms.
-    qreal Speed() const { return scroll_step * 100.0; }
+    // Pixels per second.
+    qreal Speed() const { return speed; }
 
 private:
-    int scroll_step;
+    qreal speed;
     bool placed = false;
     QPointF anchor{0, -2000};
     // The anchor's x at `since`; the text has moved at Speed() from there.
     qreal start_x = 0;
     Clock::time_point since{};
-    QString text;
-    QString text_var;
+    TickerText text;
+    TickerText text_var;
 };

@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
+
+#include "ticker/long_entry.h"
 
 class QPainter;
 class QTextLine;
@@ -21,7 +24,8 @@ class QTextLine;
 // of right-to-left names reads in the list's order, whatever marks, isolates
 // and emoji a name carries. Laid out as it comes into view and drawn in short
 // runs, so that neither a wrap nor a paint costs more for a 512 KB list of
-// singers than for one line. Always plain text, never markup.
+// singers than for one line. Always plain text, never markup. The words
+// (entry, part, window, tail, slack, reach) are those of ticker/long_entry.h.
 class TextStrip {
 public:
     // Lays out the text as far as `ahead` pixels now (all of it unless told
@@ -59,24 +63,15 @@ private:
     };
 
     void LayOutNext();
-    // The last entry with more than blanks, after which the line ends.
-    void FindLastSeen();
-    // Its direction and where its own embeddings are open.
-    void StartLongEntry();
     void NextEntry();
-    // Lays out the part [begin, end) of the current entry, which starts and
-    // ends the current entry or between two letters of the entry's own
-    // direction, and puts it next on the strip.
-    void LayOutPart(qsizetype begin, qsizetype end);
+    // Lays out the part [begin, end) of the current entry and puts it next
+    // on the strip.
+    void LayOutPart(qsizetype begin, qsizetype end, bool right_to_left, qsizetype trailing);
     // The glyphs of the characters [from, from + length) of the line, where
     // the line draws them.
     static QList<QGlyphRun> WhereDrawn(const QTextLine &line, qsizetype from, qsizetype length);
     // Adds glyphs of the line, moved by `shift`.
     void AddGlyphs(const QList<QGlyphRun> &runs, const QTextLine &line, qreal shift);
-    // Where the next part of a long entry ends (left to right) or begins.
-    qsizetype NextCut() const;
-    // What follows an entry in the line, as far as it matters to the entry.
-    QString Tail(qsizetype index) const;
 
     QFont font;
     QFontMetricsF metrics;
@@ -84,19 +79,13 @@ private:
     qreal slack = 0;
     int height = 0;
     qreal offset = 0;  // width laid out so far
-    qsizetype last_seen = -1;
-    QString script_before;  // the last character of a script of its own before the entry  // last entry with more than blanks: the line ends after it
+    qsizetype last_seen = -1;  // last entry with more than blanks: the line ends after it
+    QString script_before;     // the last character of a script of its own before the entry
 
     // Where the layout has got to: the entry being laid out, and for one too
     // long to lay out at once, what of it is not laid out yet.
     qsizetype entry = 0;
-    qsizetype rest_begin = 0;
-    qsizetype rest_end = -1;  // below 0: the entry not started
-    bool right_to_left = false;
-    qsizetype trailing = 0;  // blanks the line ends with, laid out last
-    // Where a long entry may be cut, as far as embeddings and brackets tell
-    // (empty: anywhere).
-    std::vector<bool> level_ground;
+    std::optional<LongEntry> long_entry;
 
     // In order of `left`, with `reach` the largest `right` up to each chunk,
     // so the first chunk in view is found by a binary search.

@@ -41,21 +41,21 @@ qsizetype LengthOf(const QStringList &entries, qsizetype count)
 
 }  // namespace
 
-void TickerCanvas::SetText(const QStringList &entries)
+void TickerCanvas::SetText(const TickerText &text)
 {
     // Nothing laid out yet: the text starts at the right edge, and each tick
     // lays out what comes into view, so a wrap costs the same for any length.
-    strip = std::make_unique<TextStrip>(font, entries, 0);
-    length = entries.empty() ? 0 : LengthOf(entries, entries.size()) - EntryGap().size();
+    strip = std::make_unique<TextStrip>(font, text.Entries(), 0);
+    length = text.Line().size();
     dirty = rect();
     update();
 }
 
-bool TickerCanvas::ReplaceFrom(qsizetype first, const QStringList &entries)
+bool TickerCanvas::ReplaceFrom(qsizetype first, const TickerText &text)
 {
-    if (!strip->ReplaceFrom(first, entries.mid(first)))
+    if (!strip->ReplaceFrom(first, text.Entries().mid(first)))
         return false;
-    length = entries.empty() ? 0 : LengthOf(entries, entries.size()) - EntryGap().size();
+    length = text.Line().size();
     return true;
 }
 
@@ -120,54 +120,51 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
     : QWidget(owner, TickerWindowFlags(framed)),
       font_size(FontSizeFor(geometry.height())),
       canvas(new TickerCanvas(this, geometry.size(), TickerFont(font_size))),
-      pixels_per_second(100 * scroll_step),
+      pixels_per_second(PixelsPerSecond(scroll_step)),
       marquee(scroll_step, CreditBanner()),
-      pending_entries{marquee.Pending()},
-      pending_message{marquee.Pending()},
+      pending_message{marquee.Pending().Entries()},
       frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    ShowText({marquee.Text()});
+    ShowText(marquee.Text());
     resize(geometry.size());
     move(geometry.topLeft());
 }
 
-QStringList TickerWindow::WithList(const QStringList &message, qsizetype &list_from) const
+TickerText TickerWindow::WithList(const QStringList &message, qsizetype &list_from) const
 {
     // An empty message leaves the strip to the list alone.
     const bool blank = message.isEmpty() || (message.size() == 1 && message.front().isEmpty());
     list_from = blank ? 0 : message.size();
     const QStringList entries = message.mid(0, list_from) + list;
-    return entries.isEmpty() ? message : entries;
+    return entries.isEmpty() ? TickerText(message) : TickerText(entries);
 }
 
-void TickerWindow::SetPending(const QStringList &entries)
+void TickerWindow::SetPending(const TickerText &message)
 {
-    pending_message = entries;
-    pending_entries = WithList(entries, pending_list_from);
-    marquee.SetPending(pending_entries.join(EntryGap()));
+    pending_message = message.Entries();
+    marquee.SetPending(WithList(pending_message, pending_list_from));
 }
 
 std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
 {
     list = entries;
-    SetPending(pending_message);
+    SetPending(TickerText(pending_message));
     if (shown_list_from >= 0) {
         qsizetype from = 0;
-        const QStringList now = WithList(shown_entries.mid(0, shown_list_from), from);
+        const TickerText now = WithList(marquee.Text().Entries().mid(0, shown_list_from), from);
         if (from == shown_list_from && canvas->ReplaceFrom(from, now)) {
-            shown_entries = now;
-            marquee.SetText(now.join(EntryGap()));
-            setAccessibleDescription(marquee.Text());
+            marquee.SetText(now);
+            setAccessibleDescription(now.Line());
             // Its left edge has yet to reach the strip's right edge.
-            const qreal start = marquee.Anchor().x() + canvas->StartOf(now, from) - canvas->width();
+            const qreal start = marquee.Anchor().x() + canvas->StartOf(now.Entries(), from) - canvas->width();
             return TimeToWrap(qint64(std::ceil(std::max<qreal>(start, 0))), pixels_per_second);
         }
     }
     // After the message of the next pass.
-    return TimeToPending()
-         + TimeToWrap(qint64(std::ceil(canvas->StartOf(pending_entries, pending_list_from))), pixels_per_second);
+    return TimeToPending() + TimeToWrap(qint64(std::ceil(canvas->StartOf(marquee.Pending().Entries(), pending_list_from))),
+                                        pixels_per_second);
 }
 
 void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
@@ -176,9 +173,8 @@ void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
     // a stall never takes a text for gone that is still on the strip.
     canvas->LayOutFor(marquee.AnchorAt(now).x());
     if (marquee.Frame(canvas->TextSize(), canvas->size(), now) == Marquee::Step::Wrapped) {
-        shown_entries = pending_entries;
         shown_list_from = pending_list_from;
-        ShowText(pending_entries);
+        ShowText(marquee.Text());
         if (on_wrap)
             on_wrap();
     }
@@ -191,11 +187,11 @@ void TickerWindow::Frame(Marquee::Clock::time_point at)
     frames.Next(canvas->PaintNow());
 }
 
-void TickerWindow::ShowText(const QStringList &entries)
+void TickerWindow::ShowText(const TickerText &text)
 {
-    canvas->SetText(entries);
+    canvas->SetText(text);
     // For screen readers the whole text, once per pass, not each step.
-    setAccessibleDescription(marquee.Text());
+    setAccessibleDescription(text.Line());
 }
 
 std::chrono::milliseconds TickerWindow::TimeToPending() const

@@ -17,11 +17,11 @@ class TickerCanvas : public QWidget {
 public:
     TickerCanvas(QWidget *parent, QSize size, const QFont &face);
 
-    // The entries of the text, shown in their order five blanks apart.
-    void SetText(const QStringList &entries);
-    // The text becomes `entries`, which differ from it from `first` on, if
-    // nothing from there on is laid out yet: nothing on the strip moves.
-    bool ReplaceFrom(qsizetype first, const QStringList &entries);
+    // The text, its entries shown in their order five blanks apart.
+    void SetText(const TickerText &text);
+    // The text becomes `text`, which differs from it from entry `first` on,
+    // if nothing from there on is laid out yet: nothing on the strip moves.
+    bool ReplaceFrom(qsizetype first, const TickerText &text);
     // About how far right of the text's left edge its entry `first` of
     // `entries` starts: at the face's fixed pitch.
     qreal StartOf(const QStringList &entries, qsizetype first) const;
@@ -63,16 +63,16 @@ public:
     // does not touch.
     TickerWindow(QWidget *owner, QRect geometry, bool framed, int scroll_step);
 
-    // The entries (the message's lines) taken at the next wrap; the pending
-    // text is their line, and the followed list's after them.
-    void SetPending(const QStringList &entries);
+    // The message taken at the next wrap; the followed list comes after it.
+    void SetPending(const TickerText &message);
     // The followed list, shown after the message: on the strip the next time
     // it comes into view, in this pass when the strip has not reached it yet.
     // How long until it shows.
     std::chrono::milliseconds SetList(const QStringList &entries);
     // A text of one entry.
-    void SetPending(const QString &text) { SetPending(QStringList{text}); }
-    const QString &text_var() const { return marquee.Pending(); }
+    void SetPending(const QString &text) { SetPending(TickerText(text)); }
+    // The pending text's line.
+    const QString &text_var() const { return marquee.Pending().Line(); }
     const Marquee &Item() const { return marquee; }
 
     const int font_size;
@@ -103,21 +103,20 @@ private:
     bool CloseTicker() { return false; }
     // The message's and the list's entries as one text; `list_from` where
     // the list begins in it.
-    QStringList WithList(const QStringList &message, qsizetype &list_from) const;
+    TickerText WithList(const QStringList &message, qsizetype &list_from) const;
     // The marquee's text on the canvas, and as the window's accessible description.
-    void ShowText(const QStringList &entries);
+    void ShowText(const TickerText &text);
     void Frame(Marquee::Clock::time_point at);
 
     const int pixels_per_second;
     std::function<void()> on_wrap;
     Marquee marquee;
-    QStringList pending_entries;
+    // The message's entries, without the list, and the list; where the list
+    // begins in the pending text and in the one on the strip (below 0: the
+    // banner's pass, which has none).
     QStringList pending_message;
     QStringList list;
-    // Where the list begins in the pending entries, and in those on the
-    // strip (below 0: the banner's pass, which has none).
     qsizetype pending_list_from = -1;
-    QStringList shown_entries;
     qsizetype shown_list_from = -1;
     FrameClock frames;
 };

@@ -23,6 +23,7 @@ import argparse
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -274,6 +275,13 @@ def analyse(rec, expected_px_per_s):
     }
 
 
+def program_speed(path):
+    """The px/s the program says it moves at, in its --help."""
+    env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+    out = subprocess.run([path, '--help'], capture_output=True, text=True, env=env, check=True).stdout
+    return float(re.search(r'(\d+) pixels per second', out).group(1))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('build')
@@ -296,7 +304,7 @@ def main():
     session = Session()
     try:
         for program in args.programs:
-            speed = 100.0 if program == 'lentavo' else 200.0
+            speed = program_speed(os.path.join(args.build, program))
             for platform in args.platforms:
                 rec, cpu = session.record([os.path.join(args.build, program), '-platform', platform],
                                           recorder, args.seconds)

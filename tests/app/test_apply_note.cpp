@@ -43,7 +43,7 @@ protected:
     double SecondsUntilShown(const QString &text)
     {
         int ticks = 0;
-        while (gui->cw->Item().Text() != text && ticks < 10'000'000) {
+        while (gui->cw->Item().Text().Line() != text && ticks < 10'000'000) {
             Frame();
             ++ticks;
         }

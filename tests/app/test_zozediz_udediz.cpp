@@ -140,7 +140,7 @@ TEST_F(App, ApplyHandsTheCleanedTextToTheTickerOnly)
     gui->Apply();
     EXPECT_EQ(gui->cw->text_var(), "     ");
     // The first pass still shows the banner.
-    EXPECT_TRUE(gui->cw->Item().Text().contains("Vesmar's Karaoke Ticker"));
+    EXPECT_TRUE(gui->cw->Item().Text().Line().contains("Vesmar's Karaoke Ticker"));
     EXPECT_TRUE(boxes.empty());
 }
 

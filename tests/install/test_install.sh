@@ -167,6 +167,10 @@ for program in lentavo prestavo; do
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) || fail "$program --version"
   [ "$out" = "$program $version" ] || fail "$program --version says: $out"
   env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help | grep -q "^Usage: $program" || fail "$program --help"
+  # The speed the program gives is the one its manual page gives.
+  speed=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --help | grep -oE '[0-9]+ pixels per second' || true)
+  [ -n "$speed" ] || fail "$program --help gives no speed"
+  zcat "$bin/../share/man/man1/$program.1.gz" | grep -qx "$speed\." || fail "$program's manual page does not say $speed"
   status=0
   err=$(env -u DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --no-such-option 2>&1 >/dev/null) || status=$?
   [ "$status" -eq 2 ] || fail "$program with an unknown option exits $status"

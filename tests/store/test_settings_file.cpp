@@ -60,6 +60,14 @@ TEST(SettingsFile, AFollowedListIsOneMoreLineAndReadsBackAsWritten)
     EXPECT_EQ(DecodeSettings("[Other]\nlist file = rotation.txt\n").list_file, "") << "only its own section";
 }
 
+// Only the exact text "OFF" removes the ticker's frame.
+TEST(SettingsFile, OnlyOffRemovesTheFrame)
+{
+    EXPECT_FALSE(TickerFramed(QStringLiteral("OFF")));
+    for (const char *flag : {"ON", "off", "Off", "OFF ", " OFF", "", "OFF ; for the show"})
+        EXPECT_TRUE(TickerFramed(QString::fromUtf8(flag))) << flag;
+}
+
 TEST(SettingsFile, AnyFlagOnOneLineReadsBackExactlyAsWritten)
 {
     const QByteArray flags[] = {

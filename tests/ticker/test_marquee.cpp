@@ -28,13 +28,13 @@ struct Ticker {
 
 TEST(Marquee, FirstTickPlacesTheBannerAtTheRightEdgeEvenAfterApply)
 {
-    Ticker t{Marquee(1, "banner"), QSize(500, line_height)};
-    t.marquee.SetPending("message");
+    Ticker t{Marquee(1, QStringLiteral("banner")), QSize(500, line_height)};
+    t.marquee.SetPending(QStringLiteral("message"));
     EXPECT_EQ(t.marquee.Anchor(), QPointF(0, -2000));
 
     EXPECT_EQ(t.Tick(), Step::Placed);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(400, 20));
-    EXPECT_EQ(t.marquee.Text(), "banner");
+    EXPECT_EQ(t.marquee.Text().Line(), "banner");
 
     EXPECT_EQ(t.Tick(), Step::Moved);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(399, 20));
@@ -42,7 +42,7 @@ TEST(Marquee, FirstTickPlacesTheBannerAtTheRightEdgeEvenAfterApply)
 
 TEST(Marquee, BoxIsAnchoredAtTheMiddleOfItsLeftEdge)
 {
-    Ticker t{Marquee(1, "x"), QSize(90, 37)};
+    Ticker t{Marquee(1, QStringLiteral("x")), QSize(90, 37)};
     t.Tick();
     const TextBox box = t.marquee.Box(t.text_size);
     EXPECT_EQ(box.x1, 400);
@@ -65,8 +65,8 @@ class MarqueePass : public ::testing::TestWithParam<Pass> {};
 TEST_P(MarqueePass, WrapsOnceTheTextHasPassedOutAndTakesThePendingText)
 {
     const Pass p = GetParam();
-    Ticker t{Marquee(p.step, "banner"), QSize(p.text_width, line_height)};
-    t.marquee.SetPending("first");
+    Ticker t{Marquee(p.step, QStringLiteral("banner")), QSize(p.text_width, line_height)};
+    t.marquee.SetPending(QStringLiteral("first"));
     ASSERT_EQ(t.Tick(), Step::Placed);
 
     int moves = 0;
@@ -76,15 +76,15 @@ TEST_P(MarqueePass, WrapsOnceTheTextHasPassedOutAndTakesThePendingText)
         ASSERT_LT(moves, 100000);
         if (moves == 10) {
             // Several applies during one pass: only the last one shows next.
-            t.marquee.SetPending("second");
-            t.marquee.SetPending("third");
+            t.marquee.SetPending(QStringLiteral("second"));
+            t.marquee.SetPending(QStringLiteral("third"));
         }
     }
     EXPECT_EQ(step, Step::Wrapped);
     EXPECT_EQ(moves, p.moves);
     const int past_the_edge = (p.moves + 1) * p.step - 400 - p.text_width;
     EXPECT_EQ(t.marquee.Anchor(), QPointF(400 - past_the_edge, 20));
-    EXPECT_EQ(t.marquee.Text(), "third");
+    EXPECT_EQ(t.marquee.Text().Line(), "third");
     EXPECT_EQ(t.Tick(), Step::Moved);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(400 - past_the_edge - p.step, 20));
 }
@@ -101,26 +101,26 @@ INSTANTIATE_TEST_SUITE_P(Passes, MarqueePass,
 
 TEST(Marquee, TooLowATickerPlacesTheTextAgainOnEveryTick)
 {
-    Ticker t{Marquee(1, "banner"), QSize(500, line_height)};
-    t.marquee.SetPending("message");
+    Ticker t{Marquee(1, QStringLiteral("banner")), QSize(500, line_height)};
+    t.marquee.SetPending(QStringLiteral("message"));
     const QSize low(400, 30);  // the box centred at 15 reaches above the top
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(t.Tick(low), Step::Placed);
         ASSERT_EQ(t.marquee.Anchor(), QPointF(400, 15));
     }
-    EXPECT_EQ(t.marquee.Text(), "banner");
+    EXPECT_EQ(t.marquee.Text().Line(), "banner");
 }
 
 TEST(Marquee, ATickBeforeTheWindowIsShownOnlyPlacesTheItemAgain)
 {
-    Ticker t{Marquee(2, "banner"), QSize(500, line_height)};
-    t.marquee.SetPending("message");
+    Ticker t{Marquee(2, QStringLiteral("banner")), QSize(500, line_height)};
+    t.marquee.SetPending(QStringLiteral("message"));
     EXPECT_EQ(t.Tick(QSize(1, 1)), Step::Placed);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(1, 0));
 
     EXPECT_EQ(t.Tick(), Step::Placed);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(400, 20));
-    EXPECT_EQ(t.marquee.Text(), "banner");
+    EXPECT_EQ(t.marquee.Text().Line(), "banner");
     EXPECT_EQ(t.Tick(), Step::Moved);
     EXPECT_EQ(t.marquee.Anchor(), QPointF(398, 20));
 }
@@ -139,7 +139,7 @@ class MarqueeSpeed : public ::testing::TestWithParam<Pace> {};
 TEST_P(MarqueeSpeed, TheTextIsWhereTheTimePutsIt)
 {
     const Pace p = GetParam();
-    Ticker t{Marquee(p.step, "banner"), QSize(100'000, line_height)};
+    Ticker t{Marquee(p.step, QStringLiteral("banner")), QSize(100'000, line_height)};
     ASSERT_EQ(t.Tick(), Step::Placed);
     const Clock::time_point placed = t.now;
     for (std::size_t i = 0; t.now - placed < 60s; ++i) {

@@ -176,6 +176,38 @@ TEST(TextStrip, KeepsAnOpenIsolateToItsLine)
     EXPECT_NE(Reference(open, 0, view), Reference(closed, 0, view)) << "the lines would swap";
 }
 
+// A pop of an isolate the line did not open closes the line's own isolate,
+// as in Qt's line; an embedding or override opened after it still ends with
+// the line: the gap stays five blanks, the lines after keep their order and
+// the ink stays on the strip.
+TEST(TextStrip, EndsAnEmbeddingOpenedAfterAStrayPop)
+{
+    struct Stray {
+        QStringList entries;
+        const char16_t *closed;  // the first entry with what it leaves open closed
+    };
+    const Stray cases[] = {
+        {Entries({u"\u20698\u202b", u"ABC"}), u"\u20698\u202b\u202c"},
+        {Entries({u"\u20698\u202e", u"ABC"}), u"\u20698\u202e\u202c"},
+        {Entries({u"\u2069\u05d0\u202b", u"\u05d1 1", u"Tom"}), u"\u2069\u05d0\u202b\u202c"},
+        {Entries({u"\u2069\u05d0\u202b", u"ABC"}), u"\u2069\u05d0\u202b\u202c"},
+        {Entries({u"x\u2069\u202e\u2067\u05d0", u"\u05d1", u"\u05d2"}), u"x\u2069\u202e\u2067\u05d0\u2069\u202c"},
+    };
+    const QSize view(400, 40);
+    for (const auto &[entries, first_closed] : cases) {
+        QStringList closed = entries;
+        closed[0] = QString::fromUtf16(first_closed);
+        const TextStrip strip(Face(), entries);
+        EXPECT_NEAR(strip.Size().width(), ReferenceWidth(closed), 1.0) << Show(entries).toStdString();
+        const QImage drawn = Render(strip, 0, view);
+        EXPECT_TRUE(drawn == Reference(closed, 0, view)) << Show(entries).toStdString();
+        for (int x = strip.Size().width() + 2; x < view.width(); ++x) {
+            for (int y = 0; y < view.height(); ++y)
+                ASSERT_EQ(drawn.pixel(x, y), qRgb(0, 0, 0)) << Show(entries).toStdString() << " ink at " << x;
+        }
+    }
+}
+
 // Random lines of the scripts, marks, controls and emoji a list may hold,
 // some long enough to be laid out in parts (a list pasted as one line),
 // compared at the line's start and at random places, which cut runs of both

@@ -72,13 +72,13 @@ TEST(TickerWindow, ScrollsTheBannerFirstThenTheAppliedText)
     QWidget owner;
     TickerWindow cw(&owner, QRect(10, 10, 400, 40), true, 2);
     cw.SetPending("next");
-    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "the banner";
+    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text().Line()) << "the banner";
     auto now = Marquee::Clock::now();
     cw.ShowFrame(now);
     EXPECT_EQ(cw.Item().Anchor(), QPointF(400, 20));
     cw.ShowFrame(now += 10ms);
     EXPECT_EQ(cw.Item().Anchor(), QPointF(398, 20));
-    while (cw.Item().Text() != "next")
+    while (cw.Item().Text().Line() != "next")
         cw.ShowFrame(now += 10ms);
     // It came in as far as the banner went past the edge in that frame.
     EXPECT_GT(cw.Item().Anchor().x(), 398);
@@ -97,9 +97,9 @@ TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStr
     cw.SetList({"Now: Ann"});
     auto now = Marquee::Clock::now();
     cw.ShowFrame(now);
-    while (cw.Item().Text() == CreditBanner())
+    while (cw.Item().Text().Line() == CreditBanner())
         cw.ShowFrame(now += 10ms);
-    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Ann") << "after the host's text, five blanks apart";
+    EXPECT_EQ(cw.Item().Text().Line(), "Welcome all     Now: Ann") << "after the host's text, five blanks apart";
     const auto shown = [&] { return cw.canvas->grab().toImage(); };
     // The host's text coming in: the list, some 230 px behind, is not on the
     // strip yet and changes in this pass, with nothing on the strip moved.
@@ -109,8 +109,8 @@ TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStr
     const auto wait = cw.SetList({"Now: Bob", "Next: Carol"});
     cw.ShowFrame(now);
     EXPECT_EQ(shown(), before);
-    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Bob     Next: Carol");
-    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text()) << "screen readers read the list too";
+    EXPECT_EQ(cw.Item().Text().Line(), "Welcome all     Now: Bob     Next: Carol");
+    EXPECT_EQ(cw.accessibleDescription(), cw.Item().Text().Line()) << "screen readers read the list too";
     const qreal list_at = cw.Item().Anchor().x() + QFontMetricsF(TickerFont(24)).horizontalAdvance("Welcome all     ");
     EXPECT_NEAR(wait.count(), (list_at - 400) * 5, 60) << "until its left edge comes in at 200 px/s";
 
@@ -121,11 +121,11 @@ TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStr
     const auto later = cw.SetList({"Now: Dave"});
     cw.ShowFrame(now);
     EXPECT_EQ(shown(), in_view);
-    EXPECT_EQ(cw.Item().Text(), "Welcome all     Now: Bob     Next: Carol");
+    EXPECT_EQ(cw.Item().Text().Line(), "Welcome all     Now: Bob     Next: Carol");
     EXPECT_EQ(cw.text_var(), "Welcome all     Now: Dave");
     EXPECT_GT(later, cw.TimeToPending());
     const auto changed_at = now;
-    while (cw.Item().Text() != "Welcome all     Now: Dave"
+    while (cw.Item().Text().Line() != "Welcome all     Now: Dave"
            || cw.Item().Anchor().x() + cw.canvas->StartOf({"Welcome all"}, 1) > 400)
         cw.ShowFrame(now += 10ms);
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(now - changed_at).count(), later.count(), 100)
@@ -138,7 +138,7 @@ TEST(TickerWindow, AChangedListShowsTheNextTimeItComesIntoViewAndNothingOnTheStr
     EXPECT_EQ(cw.text_var(), "Hi     Now: Dave");
     cw.SetList({});
     EXPECT_EQ(cw.text_var(), "Hi");
-    while (cw.Item().Text() != "Hi")
+    while (cw.Item().Text().Line() != "Hi")
         cw.ShowFrame(now += 10ms);
 }
 
@@ -175,13 +175,13 @@ TEST(TickerWindow, AFrameLateByMoreThanTheStripShowsTheTextWhereItMustBe)
     cw.SetPending(long_text);
     auto now = Marquee::Clock::now();
     cw.ShowFrame(now);
-    while (cw.Item().Text() != long_text)
+    while (cw.Item().Text().Line() != long_text)
         cw.ShowFrame(now += 16ms);
     const qreal entered = cw.Item().Anchor().x();
     // Ten seconds without a frame: 2000 px on, far beyond what the strip had
     // laid out, and the text (some 3800 px) is still there.
     cw.ShowFrame(now += 10s);
-    EXPECT_EQ(cw.Item().Text(), long_text);
+    EXPECT_EQ(cw.Item().Text().Line(), long_text);
     EXPECT_DOUBLE_EQ(cw.Item().Anchor().x(), entered - 2000);
     EXPECT_GT(cw.canvas->TextSize().width(), 2000 - 400);
 }
