@@ -416,7 +416,8 @@ TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
     gui->files->AutoSave();
     gui->files->WaitForSaves();
     Type("Ann and Bob");  // typing on while the file's change is looked at
-    SpinUntil([] { return false; }, 800);
+    SpinUntil([&] { return gui->change_bar->isVisible(); }, 800);
+    EXPECT_FALSE(gui->change_bar->isVisible()) << "its own save taken for another program's";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(gui->te->toPlainText(), "Ann and Bob");
 }
