@@ -40,6 +40,25 @@ MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
     return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
 }
 
+// Why a file there is was not taken as a message, when it is a regular file
+// the program must not write over: too long for a message, or too large to
+// read. Nothing when it was read, is absent or is no file at all.
+std::optional<QString> Unread(const Sighting &seen)
+{
+    if (!seen.stamp.exists)
+        return std::nullopt;
+    QString why;
+    if (seen.bytes) {
+        if (MessageFromFile(*seen.bytes, &why))
+            return std::nullopt;
+    } else if (seen.stamp.size <= largest_file || !QFileInfo(message_file_name).isFile()) {
+        return std::nullopt;
+    } else {
+        why = QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+    }
+    return QStringLiteral("not read at the start (%1), so not written over").arg(why);
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n",
@@ -49,11 +68,14 @@ void Complain(const QString &file, const QString &reason)
 }  // namespace
 
 KeptFiles::KeptFiles(QWidget *parent, Sources from)
-    : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>())
+    : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
+      recovery(sources.recovery_folder, WorkingFolder())
 {
     disk_message = saved_message = MessageBytes();
+    agreed_file = sources.loaded.isNull() ? saved_message : AsWritten(sources.loaded + u'\n');
     disk_settings = held_settings = SettingsBytes();
     known_message = Look(message_file_name);
+    message_unread = Unread(*known_message);
     save_timer.setSingleShot(true);
     connect(&save_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     // Tried again while it fails, without a new change to wait for.
@@ -63,7 +85,7 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     Watch();
     // Changed between the start's read and this look: followed as any change.
     std::optional<QString> text;
-    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != saved_message)
+    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != agreed_file)
         still_timer.start();
 }
 
@@ -91,7 +113,7 @@ void KeptFiles::Watch()
     still_timer.setInterval(300);
     connect(&still_timer, &QTimer::timeout, this, [this] {
         if (!StampMoved())
-            FollowMessageFile();
+            FollowSoon();
     });
 }
 
@@ -129,19 +151,35 @@ void KeptFiles::AutoSave()
     schedule.Saved();
     retry_timer.stop();
     held_settings = SettingsBytes();
+    const QByteArray message = MessageBytes();
+    const bool message_changed = !outside && message != disk_message;
+    // A change not looked at yet is looked at first, and the save comes
+    // after; the saver checks again just before it writes.
+    if (message_changed
+        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed)) {
+        save_after_look = true;
+        FollowSoon();
+        return;
+    }
     std::vector<FileWrite> files;
-    // A change not looked at yet is looked at first; the saver checks again
-    // just before it writes.
-    if (!outside && MessageBytes() != disk_message
-        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed))
-        FollowMessageFile();
-    if (const QByteArray message = MessageBytes(); !outside && message != disk_message) {
+    if (message_changed) {
+        // As any failed save: the settings wait for the message.
+        if (message_unread) {
+            SaveFailed(message_file_name, *message_unread);
+            return;
+        }
         if (const auto reason = TooLongForAMessage(TrimTrailingNewlines(sources.message()))) {
-            // As any failed save: the settings wait for the message.
             SaveFailed(message_file_name, *reason);
             return;
         }
         files.push_back({message_file_name, message, known_message});
+    }
+    // While the host chooses, the typing goes to a copy of its own.
+    if (outside && Typed()) {
+        if (const QByteArray kept = recovery.Bytes(TrimTrailingNewlines(sources.message())); kept != kept_typing) {
+            kept_typing = kept;
+            files.push_back({recovery.Path(), kept, std::nullopt});
+        }
     }
     if (held_settings != disk_settings)
         files.push_back({settings_file_name, held_settings, std::nullopt});
@@ -149,28 +187,32 @@ void KeptFiles::AutoSave()
         SaveWorked();
         return;
     }
-    saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
-        for (const FileWrite &file : outcome.written) {
-            if (file.path == message_file_name) {
-                disk_message = saved_message = file.bytes;
-                known_message = file.seen;
-            } else {
-                disk_settings = file.bytes;
-            }
+    saver->Save(std::move(files), [this](const SaveOutcome &outcome) { SaveDone(outcome); });
+}
+
+void KeptFiles::SaveDone(const SaveOutcome &outcome)
+{
+    for (const FileWrite &file : outcome.written) {
+        if (file.path == message_file_name) {
+            disk_message = saved_message = agreed_file = file.bytes;
+            known_message = file.seen;
+        } else if (file.path == settings_file_name) {
+            disk_settings = file.bytes;
         }
-        if (outcome.failed_path) {
-            SaveFailed(*outcome.failed_path, outcome.reason);
-            return;
-        }
-        SaveWorked();
-        if (!outcome.changed.empty()) {
-            // Another program was quicker: its change is looked at as any
-            // other, and the editor's text saved after, if it still may be.
-            FollowMessageFile();
-            if (!outside && MessageBytes() != disk_message)
-                Changed();
-        }
-    });
+    }
+    if (outcome.failed_path) {
+        if (*outcome.failed_path == recovery.Path())
+            kept_typing.clear();
+        SaveFailed(*outcome.failed_path, outcome.reason);
+        return;
+    }
+    SaveWorked();
+    if (!outcome.changed.empty()) {
+        // Another program was quicker: its change is looked at as any other,
+        // once still, and the editor's text saved after, if it still may be.
+        still_timer.start();
+        save_after_look = true;
+    }
 }
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
@@ -196,20 +238,48 @@ void KeptFiles::SaveWorked()
 
 void KeptFiles::WaitForSaves()
 {
-    saver->Wait();
-    QCoreApplication::sendPostedEvents(saver.get());
+    saver->Settle();
+}
+
+void KeptFiles::FollowSoon()
+{
+    still_timer.stop();
+    if (looking) {
+        look_again = true;
+        return;
+    }
+    looking = true;
+    // Behind the program's own saves, whose outcomes come back first.
+    saver->Look(message_file_name, [this](const Sighting &seen) {
+        looking = false;
+        Follow(seen);
+        if (look_again) {
+            look_again = false;
+            FollowSoon();
+        } else if (save_after_look) {
+            save_after_look = false;
+            AutoSave();
+        }
+    });
 }
 
 FollowStep KeptFiles::FollowMessageFile()
 {
     still_timer.stop();
-    // The program's own saves are known before the file is looked at.
-    WaitForSaves();
-    const Sighting seen = Look(message_file_name);
+    // The program's own saves are known before the file is looked at. Their
+    // outcomes run here, but none of them follows: a change they met is
+    // left to the watch.
+    saver->Settle();
+    return Follow(Look(message_file_name));
+}
+
+FollowStep KeptFiles::Follow(const Sighting &seen)
+{
     known_message = seen;
+    message_unread = Unread(seen);
     std::optional<QString> text;
     const MessageOnDisk disk = AsFound(seen, text);
-    const FollowStep step = NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen());
+    const FollowStep step = NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen());
     switch (step) {
     case FollowStep::Nothing:
         return step;
@@ -227,8 +297,11 @@ FollowStep KeptFiles::FollowMessageFile()
     }
     const bool was_open = QuestionOpen();
     outside = Outside{*text, disk.text};
-    if (!was_open)
+    if (!was_open) {
         sources.question(true);
+        // The typing so far exists nowhere else: kept within a second.
+        Changed();
+    }
     return step;
 }
 
@@ -238,6 +311,21 @@ void KeptFiles::CloseQuestion()
         return;
     outside.reset();
     sources.question(false);
+    DropKeptTyping();
+}
+
+void KeptFiles::DropKeptTyping()
+{
+    if (kept_typing.isEmpty())
+        return;
+    kept_typing.clear();
+    saver->Remove(recovery.Path());
+}
+
+void KeptFiles::DropEarlierTyping()
+{
+    // Behind any copy of this run's still on its way.
+    saver->Remove(recovery.Path());
 }
 
 void KeptFiles::TakeFileText()
@@ -253,7 +341,7 @@ void KeptFiles::KeepEditorText()
 {
     if (!outside)
         return;
-    disk_message = saved_message = outside->as_written;
+    disk_message = saved_message = agreed_file = outside->as_written;
     CloseQuestion();
     AutoSave();
 }
@@ -262,14 +350,17 @@ void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
 {
     if (MessageBytes() != as_written)
         sources.take(text);
-    disk_message = saved_message = as_written;
+    // Agreed in both forms: what the editor made of the text is no change.
+    disk_message = saved_message = MessageBytes();
+    agreed_file = as_written;
 }
 
 bool KeptFiles::BeforeClose()
 {
     // Whatever another program wrote last is looked at first, however
     // recent.
-    leave_message = MessageAtEnd(FollowMessageFile(), true) == EndWrite::Leave;
+    const bool typed = Typed();
+    leave_message = MessageAtEnd(FollowMessageFile(), typed, true) == EndWrite::Leave;
     if (outside) {
         // Closing is deliberate: here a box may ask.
         const auto answer =
@@ -299,6 +390,8 @@ std::optional<QString> KeptFiles::SaveMessageAtClose()
 {
     if (leave_message)
         return std::nullopt;
+    if (message_unread)
+        return Typed() ? message_unread : std::nullopt;
     return SaveMessage(TrimTrailingNewlines(sources.message()));
 }
 
@@ -307,19 +400,29 @@ bool KeptFiles::SaveBothQuietly(bool display)
     // What another program wrote last is looked at first, however recent:
     // it stays unless the host typed too. Only a look: the editor is not
     // touched, as the display may be gone.
+    const Sighting seen = Look(message_file_name);
     std::optional<QString> text;
-    const MessageOnDisk disk = AsFound(Look(message_file_name), text);
-    const EndWrite what = MessageAtEnd(NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen()), false);
+    const MessageOnDisk disk = AsFound(seen, text);
+    const EndWrite what =
+        MessageAtEnd(NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen()), Typed(), false);
     if (what == EndWrite::EditorOverChange)
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
                                                "editor's text.")
                                     .arg(ShownPath(message_file_name))));
     bool ok = true;
-    if (what != EndWrite::Leave) {
+    if (const auto unread = Unread(seen); unread && what != EndWrite::Leave) {
+        Complain(message_file_name, *unread);
+        ok = false;
+    } else if (what != EndWrite::Leave) {
         if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
             Complain(message_file_name, *error);
             ok = false;
+        } else if (!kept_typing.isEmpty()) {
+            // The typing is in the file now.
+            saver->Wait();
+            recovery.Clear();
+            kept_typing.clear();
         }
     }
     const auto error = display ? SaveSettings(sources.settings())

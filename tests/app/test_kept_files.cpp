@@ -182,7 +182,8 @@ TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
         c.write();
         Save();
         EXPECT_NE(ReadFile("Ticker.txt"), "Ann, typed") << c.what;
-        EXPECT_TRUE(question_open) << c.what << ": looked at first, as another program's change";
+        EXPECT_TRUE(SpinUntil([&] { return question_open; }, 1500))
+            << c.what << ": looked at, as another program's change";
         files->KeepEditorText();
         files->WaitForSaves();
         EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed") << c.what << ": the host's choice";

@@ -203,17 +203,21 @@ TEST_P(MessageRoundTrip, SavesTheEditorTextAtCloseWithoutTrailingLineEnds)
     if (!m.edited.isNull())
         Type(m.edited);  // and no Apply
     EXPECT_TRUE(Close());
-    EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk(m.saved));
+    // Nothing typed: the file stays as it was written.
+    EXPECT_EQ(ReadFile("Ticker.txt"), m.saved.isNull() ? m.stored : OnDisk(m.saved));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MessageRoundTrip,
     ::testing::Values(
         // An empty file is no failure: the editor starts empty.
-        Message{"", {}, "\n"},
-        Message{"\n\nA\n\nB\n\n\n", {}, "\n\nA\n\nB"},
-        Message{"A\r\nB\r\n", {}, "A\nB"},
-        Message{"Zo\xeb sings", {}, "Zo\xc3\xab sings"},
+        Message{"", {}, {}},
+        Message{"\n\nA\n\nB\n\n\n", {}, {}},
+        Message{"\n\nA\n\nB\n\n\n", "\n\nA\n\nB!\n\n\n", "\n\nA\n\nB!"},
+        Message{"A\r\nB\r\n", {}, {}},
+        Message{"A\r\nB\r\n", "A\nB\nC\n", "A\nB\nC"},
+        Message{"Zo\xeb sings", {}, {}},
+        Message{"Zo\xeb sings", "Zo\u00eb sings!", "Zo\xc3\xab sings!"},
         Message{"old", "Next up:\nAnn\n", "Next up:\nAnn"},
         Message{"old", "\n\n", "\n"}));
 
@@ -223,6 +227,7 @@ TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
     Start();
     EXPECT_EQ(gui->te->toPlainText(), QString(welcome_file) + "\n");
     EXPECT_TRUE(boxes.empty());
+    Type("Ann");
 
     // Keep running: the host can move the folder away and close again.
     answer = QMessageBox::Cancel;
@@ -236,13 +241,14 @@ TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
 
     ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     EXPECT_TRUE(Close());
-    EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk(welcome_file));
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann");
 }
 
 TEST_F(Program, TheHostMayCloseWithoutSavingAMessageThatCannotBeSaved)
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     Start();
+    Type("Ann");
     answer = QMessageBox::Discard;
     EXPECT_TRUE(Close());
     EXPECT_EQ(boxes.size(), 1u);
