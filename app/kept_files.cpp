@@ -59,6 +59,14 @@ std::optional<QString> Unread(const Sighting &seen)
     return QStringLiteral("not read at the start (%1), so not written over").arg(why);
 }
 
+// Something there that is no file of ours at all (a folder, a FIFO, a link
+// not followed): an end still tries to write the message, and says why it
+// cannot.
+bool NoFile(const Sighting &seen)
+{
+    return seen.stamp.exists && !seen.bytes && !Unread(seen);
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n",
@@ -359,8 +367,8 @@ bool KeptFiles::BeforeClose()
 {
     // Whatever another program wrote last is looked at first, however
     // recent.
-    const bool typed = Typed();
-    leave_message = MessageAtEnd(FollowMessageFile(), typed, true) == EndWrite::Leave;
+    const FollowStep looked = FollowMessageFile();
+    leave_message = MessageAtEnd(looked, Typed() || NoFile(*known_message), true) == EndWrite::Leave;
     if (outside) {
         // Closing is deliberate: here a box may ask.
         const auto answer =
@@ -403,8 +411,8 @@ bool KeptFiles::SaveBothQuietly(bool display)
     const Sighting seen = Look(message_file_name);
     std::optional<QString> text;
     const MessageOnDisk disk = AsFound(seen, text);
-    const EndWrite what =
-        MessageAtEnd(NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen()), Typed(), false);
+    const EndWrite what = MessageAtEnd(NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen()),
+                                       Typed() || NoFile(seen), false);
     if (what == EndWrite::EditorOverChange)
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "

@@ -16,6 +16,7 @@
 #include "app/kept_files.h"
 #include "app/message_boxes.h"
 #include "folder_helpers.h"
+#include "store/recovery_copy.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
 
@@ -277,6 +278,77 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
         EXPECT_TRUE(boxes.empty());
         files.reset();
     }
+}
+
+TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
+{
+    WriteFile("Ticker.txt", "Ann");
+    Start();
+    int taken = 0;
+    files = std::make_unique<KeptFiles>(
+        nullptr, KeptFiles::Sources{[this] { return message; }, [this] { return settings; },
+                                    [&](const QString &text) {
+                                        ++taken;
+                                        message = text + u'\n';
+                                    },
+                                    [this](bool open) { question_open = open; }});
+    // The host typed what another program then writes in place, with the
+    // same size and time: only the saver, reading the bytes, sees it.
+    message = QStringLiteral("Bob\n");
+    const auto time = std::filesystem::last_write_time("Ticker.txt");
+    WriteFile("Ticker.txt", "Bob");
+    std::filesystem::last_write_time("Ticker.txt", time);
+    files->AutoSave();
+    // The save's outcome (the file changed under it) arrives while this
+    // follow runs: this follow is the one that looks and takes the text.
+    EXPECT_EQ(files->FollowMessageFile(), FollowStep::Take);
+    SpinUntil([] { return false; }, 600);
+    EXPECT_EQ(taken, 0) << "the editor already holds it";
+    EXPECT_FALSE(question_open);
+    files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "agreed: nothing to write";
+}
+
+TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    for (const bool take : {false, true}) {
+        ReplaceFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        Start();
+        message = QStringLiteral("Ann, typed\n");
+        ReplaceFile("Ticker.txt", "Bob");
+        ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+        // The typing before the question, then after it: each kept within
+        // about a second, as the automatic save keeps the rest.
+        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed"); }, 2500));
+        message = QStringLiteral("Ann, typed\nCarol\n");
+        files->Changed();
+        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed\nCarol"); }, 2500));
+        EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "never touched while the host chooses";
+        take ? files->TakeFileText() : files->KeepEditorText();
+        files->WaitForSaves();
+        EXPECT_FALSE(copy.Read()) << "cleared once answered";
+        EXPECT_FALSE(QFile::exists(copy.Path()));
+        EXPECT_EQ(ReadFile("Ticker.txt"), take ? QByteArray("Bob") : OnDisk("Ann, typed\nCarol"));
+        files.reset();
+    }
+
+    // An end with the question open writes the typing over the change: the
+    // copy is no longer needed.
+    ReplaceFile("Ticker.txt", "Ann");
+    message = QStringLiteral("Ann\n");
+    Start();
+    message = QStringLiteral("Dave\n");
+    ReplaceFile("Ticker.txt", "Bob");
+    ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+    ASSERT_TRUE(SpinUntil([&] { return copy.Read().has_value(); }, 2500));
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
+    EXPECT_FALSE(copy.Read());
 }
 
 }  // namespace
