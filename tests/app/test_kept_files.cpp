@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -283,6 +284,11 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
 TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
 {
     WriteFile("Ticker.txt", "Ann");
+    // On a whole second, which every system puts back exactly: under wine a
+    // time with a fraction came back different.
+    const auto time = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time("Ticker.txt"));
+    std::filesystem::last_write_time("Ticker.txt", time);
+    const qint64 stamped = StampOf("Ticker.txt").modified_ns;
     Start();
     int taken = 0;
     files = std::make_unique<KeptFiles>(
@@ -295,9 +301,9 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
     // The host typed what another program then writes in place, with the
     // same size and time: only the saver, reading the bytes, sees it.
     message = QStringLiteral("Bob\n");
-    const auto time = std::filesystem::last_write_time("Ticker.txt");
     WriteFile("Ticker.txt", "Bob");
     std::filesystem::last_write_time("Ticker.txt", time);
+    ASSERT_EQ(StampOf("Ticker.txt").modified_ns, stamped) << "the time put back";
     files->AutoSave();
     // The save's outcome (the file changed under it) arrives while this
     // follow runs: this follow is the one that looks and takes the text.
