@@ -8,6 +8,8 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/end_signals.h"
@@ -79,6 +81,8 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
       recovery(sources.recovery_folder, WorkingFolder())
 {
+    earlier = recovery.Read();
+    copy_bytes = earlier ? recovery.Bytes(*earlier) : QByteArray();
     disk_message = saved_message = MessageBytes();
     agreed_file = sources.loaded.isNull() ? saved_message : AsWritten(sources.loaded + u'\n');
     disk_settings = held_settings = SettingsBytes();
@@ -170,35 +174,29 @@ void KeptFiles::AutoSave()
         return;
     }
     std::vector<FileWrite> files;
+    std::optional<QString> refused;
     if (message_changed) {
-        // As any failed save: the settings wait for the message.
-        if (message_unread) {
-            SaveFailed(message_file_name, *message_unread);
-            return;
-        }
-        if (const auto reason = TooLongForAMessage(TrimTrailingNewlines(sources.message()))) {
-            SaveFailed(message_file_name, *reason);
-            return;
-        }
-        files.push_back({message_file_name, message, known_message});
+        refused = message_unread ? message_unread : TooLongForAMessage(TrimTrailingNewlines(sources.message()));
+        if (!refused)
+            files.push_back({message_file_name, message, known_message});
     }
-    // While the host chooses, the typing goes to a copy of its own.
-    if (outside && Typed()) {
-        if (const QByteArray kept = recovery.Bytes(TrimTrailingNewlines(sources.message())); kept != kept_typing) {
-            kept_typing = kept;
-            files.push_back({recovery.Path(), kept, std::nullopt});
-        }
-    }
-    if (held_settings != disk_settings)
+    // Typing "Ticker.txt" may not take goes to a copy of its own.
+    KeepCopy(&files);
+    // As any failed save: the settings wait for the message.
+    if (!refused && held_settings != disk_settings)
         files.push_back({settings_file_name, held_settings, std::nullopt});
     if (files.empty()) {
-        SaveWorked();
+        KeepCopy();
+        if (refused)
+            SaveFailed(message_file_name, *refused);
+        else
+            SaveWorked();
         return;
     }
-    saver->Save(std::move(files), [this](const SaveOutcome &outcome) { SaveDone(outcome); });
+    saver->Save(std::move(files), [this, refused](const SaveOutcome &outcome) { SaveDone(outcome, refused); });
 }
 
-void KeptFiles::SaveDone(const SaveOutcome &outcome)
+void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused)
 {
     for (const FileWrite &file : outcome.written) {
         if (file.path == message_file_name) {
@@ -209,9 +207,17 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome)
         }
     }
     if (outcome.failed_path) {
-        if (*outcome.failed_path == recovery.Path())
-            kept_typing.clear();
+        // The rest of the save, the copy too, may not have been written.
+        if (std::none_of(outcome.written.begin(), outcome.written.end(),
+                         [this](const FileWrite &file) { return file.path == recovery.Path(); }))
+            copy_bytes.reset();
         SaveFailed(*outcome.failed_path, outcome.reason);
+        return;
+    }
+    // The typing may be in "Ticker.txt" now.
+    KeepCopy();
+    if (refused) {
+        SaveFailed(message_file_name, *refused);
         return;
     }
     SaveWorked();
@@ -299,6 +305,7 @@ FollowStep KeptFiles::Follow(const Sighting &seen)
     case FollowStep::Take:
         CloseQuestion();
         TakeMessage(*text, disk.text);
+        KeepCopy();
         return step;
     case FollowStep::Ask:
         break;
@@ -319,21 +326,71 @@ void KeptFiles::CloseQuestion()
         return;
     outside.reset();
     sources.question(false);
-    DropKeptTyping();
 }
 
-void KeptFiles::DropKeptTyping()
+std::optional<QString> KeptFiles::TextToKeep(bool typing_in_file)
 {
-    if (kept_typing.isEmpty())
+    // Once kept, the typing stays kept until the file has it.
+    typing_kept = !typing_in_file && Typed() && (outside || message_unread || typing_kept);
+    QStringList kept;
+    if (earlier)
+        kept.append(*earlier);
+    if (typing_kept)
+        kept.append(TrimTrailingNewlines(sources.message()));
+    if (kept.isEmpty())
+        return std::nullopt;
+    // Both, when this run has typing to keep before the host answered the
+    // offer of the earlier run's: neither replaces the other.
+    return kept.join(QStringLiteral("\n\n"));
+}
+
+void KeptFiles::KeepCopy(std::vector<FileWrite> *save)
+{
+    const std::optional<QString> text = TextToKeep(false);
+    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
+    if (bytes == copy_bytes)
         return;
-    kept_typing.clear();
-    saver->Remove(recovery.Path());
+    if (bytes.isEmpty()) {
+        // Only after the save, which may be the one that writes the typing
+        // to "Ticker.txt".
+        if (save)
+            return;
+        saver->Remove(recovery.Path());
+    } else if (save) {
+        save->push_back({recovery.Path(), bytes, std::nullopt});
+    } else {
+        saver->Save({{recovery.Path(), bytes, std::nullopt}}, [this](const SaveOutcome &outcome) {
+            if (outcome.failed_path) {
+                copy_bytes.reset();
+                SaveFailed(*outcome.failed_path, outcome.reason);
+            }
+        });
+    }
+    copy_bytes = bytes;
+}
+
+void KeptFiles::KeepCopyNow(bool typing_in_file)
+{
+    saver->Wait();
+    const std::optional<QString> text = TextToKeep(typing_in_file);
+    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
+    if (bytes == copy_bytes)
+        return;
+    if (bytes.isEmpty()) {
+        if (recovery.Clear())
+            copy_bytes = bytes;
+    } else if (const auto error = WriteWholeTextFile(recovery.Path(), bytes)) {
+        Complain(recovery.Path(), *error);
+        copy_bytes.reset();
+    } else {
+        copy_bytes = bytes;
+    }
 }
 
 void KeptFiles::DropEarlierTyping()
 {
-    // Behind any copy of this run's still on its way.
-    saver->Remove(recovery.Path());
+    earlier.reset();
+    KeepCopy();
 }
 
 void KeptFiles::TakeFileText()
@@ -343,6 +400,7 @@ void KeptFiles::TakeFileText()
     const Outside taken = *outside;
     CloseQuestion();
     TakeMessage(taken.text, taken.as_written);
+    KeepCopy();
 }
 
 void KeptFiles::KeepEditorText()
@@ -396,11 +454,15 @@ bool KeptFiles::BeforeClose()
 
 std::optional<QString> KeptFiles::SaveMessageAtClose()
 {
-    if (leave_message)
-        return std::nullopt;
+    std::optional<QString> error;
     if (message_unread)
-        return Typed() ? message_unread : std::nullopt;
-    return SaveMessage(TrimTrailingNewlines(sources.message()));
+        error = Typed() ? message_unread : std::nullopt;
+    else if (!leave_message)
+        error = SaveMessage(TrimTrailingNewlines(sources.message()));
+    // Whatever the file did not take stays kept, even when the host then
+    // closes without saving.
+    KeepCopyNow(!error && !leave_message && !message_unread);
+    return error;
 }
 
 bool KeptFiles::SaveBothQuietly(bool display)
@@ -419,6 +481,7 @@ bool KeptFiles::SaveBothQuietly(bool display)
                                                "editor's text.")
                                     .arg(ShownPath(message_file_name))));
     bool ok = true;
+    bool written = false;
     if (const auto unread = Unread(seen); unread && what != EndWrite::Leave) {
         Complain(message_file_name, *unread);
         ok = false;
@@ -426,13 +489,11 @@ bool KeptFiles::SaveBothQuietly(bool display)
         if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
             Complain(message_file_name, *error);
             ok = false;
-        } else if (!kept_typing.isEmpty()) {
-            // The typing is in the file now.
-            saver->Wait();
-            recovery.Clear();
-            kept_typing.clear();
+        } else {
+            written = true;
         }
     }
+    KeepCopyNow(written);
     const auto error = display ? SaveSettings(sources.settings())
                                : WriteWholeTextFile(settings_file_name, held_settings);
     if (error) {

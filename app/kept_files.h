@@ -66,9 +66,9 @@ public:
     // the editor follows another program's change, or the host chooses.
     FollowStep FollowMessageFile();
 
-    // Typing kept by a run that ended while the question was open, if any;
+    // Typing kept by a run that ended before "Ticker.txt" took it, if any;
     // it stays kept until it is taken or given up.
-    std::optional<QString> EarlierTyping() const { return recovery.Read(); }
+    std::optional<QString> EarlierTyping() const { return earlier; }
     void DropEarlierTyping();
 
     // The host's answers to the question about another program's change:
@@ -119,9 +119,19 @@ private:
     // A look in the background, and the decision once it is back; one at a
     // time.
     void FollowSoon();
-    void SaveDone(const SaveOutcome &outcome);
-    // The typing kept while the question was open is not needed any more.
-    void DropKeptTyping();
+    // `refused`: why the message was not part of the save.
+    void SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused);
+    // What the recovery copy is to hold: the earlier run's typing while it
+    // is on offer, and this run's typing that "Ticker.txt" may not take
+    // (the question is open, or the file was not read) or has not taken
+    // yet; nothing when neither. `typing_in_file`: the editor's text has
+    // just been written there.
+    std::optional<QString> TextToKeep(bool typing_in_file);
+    // The copy brought in step with TextToKeep, in the background: within
+    // `save` when given, and removed only without it.
+    void KeepCopy(std::vector<FileWrite> *save = nullptr);
+    // The same, now, at an end.
+    void KeepCopyNow(bool typing_in_file);
     void Watch();
     // A look at the message file's stamp: true when it moved since the last
     // look, and the wait for stillness begins again.
@@ -179,10 +189,13 @@ private:
     bool look_again = false;
     bool save_after_look = false;
 
-    // The typing kept while the question is open, and the bytes last asked
-    // to be written there (empty: none kept by this run).
+    // Typing kept where "Ticker.txt" may not take it: the earlier run's,
+    // while on offer; whether this run's is kept; the bytes last asked to be
+    // written there (empty: no copy; nothing: unknown after a failure).
     RecoveryCopy recovery;
-    QByteArray kept_typing;
+    std::optional<QString> earlier;
+    bool typing_kept = false;
+    std::optional<QByteArray> copy_bytes;
 
     std::unique_ptr<EndSignals> end_signals;
 };

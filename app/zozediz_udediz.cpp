@@ -89,8 +89,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     frames->addWidget(change_bar, 0);
     recovery_bar = new ChangeBar(
         root,
-        {QStringLiteral("Typing was kept from a run that ended while it asked about another program's change "
-                        "of Ticker.txt."),
+        {QStringLiteral("Typing was kept from a run that ended before it could be saved to Ticker.txt."),
          QStringLiteral("Take the kept typing"), QStringLiteral("Discard it")},
         [this] {
             recovery_bar->hide();

@@ -357,4 +357,37 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     EXPECT_FALSE(copy.Read());
 }
 
+TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    for (const bool question_first : {false, true}) {
+        ReplaceFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        ASSERT_FALSE(WriteWholeTextFile(copy.Path(), copy.Bytes(QStringLiteral("Bob, from the last run"))));
+        Start();
+        ASSERT_EQ(files->EarlierTyping(), QStringLiteral("Bob, from the last run"));
+        // The question opens before the host answered the start's offer.
+        message = QStringLiteral("Ann\nCarol\n");
+        ReplaceFile("Ticker.txt", "From the script");
+        ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+        const QString both = QStringLiteral("Bob, from the last run\n\nAnn\nCarol");
+        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == both; }, 2500));
+        // Each answer gives up only its own.
+        if (question_first) {
+            files->TakeFileText();
+            files->WaitForSaves();
+            EXPECT_EQ(copy.Read(), QStringLiteral("Bob, from the last run"));
+            files->DropEarlierTyping();
+        } else {
+            files->DropEarlierTyping();
+            files->WaitForSaves();
+            EXPECT_EQ(copy.Read(), QStringLiteral("Ann\nCarol"));
+            files->TakeFileText();
+        }
+        files->WaitForSaves();
+        EXPECT_FALSE(QFile::exists(copy.Path())) << question_first;
+        files.reset();
+    }
+}
+
 }  // namespace

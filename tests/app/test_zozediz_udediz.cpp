@@ -620,3 +620,31 @@ TEST_F(Program, TypingKeptByAnEarlierRunIsOfferedBackAtTheStart)
 }
 
 }  // namespace
+
+TEST_F(Program, TypingOverAFileThatWasNotReadIsKeptForTheNextStart)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    const QByteArray list(int(largest_message) + 1, 'x');
+    WriteFile("Ticker.txt", list);
+    Start();
+    Type("Ann, a walk-in");
+    testing::internal::CaptureStderr();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(copy.Read(), QStringLiteral("Ann, a walk-in"));
+    // A crash: no end writes anything.
+    gui.reset();
+    EXPECT_TRUE(ReadFile("Ticker.txt") == list);
+
+    Start();
+    ASSERT_TRUE(gui->recovery_bar->isVisibleTo(gui->root));
+    gui->recovery_bar->take_button->click();
+    EXPECT_EQ(gui->te->toPlainText(), "Ann, a walk-in");
+    testing::internal::CaptureStderr();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(copy.Read(), QStringLiteral("Ann, a walk-in")) << "the file still cannot take it";
+    EXPECT_TRUE(ReadFile("Ticker.txt") == list);
+}
