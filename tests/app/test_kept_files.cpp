@@ -370,8 +370,11 @@ TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
         message = QStringLiteral("Ann\nCarol\n");
         ReplaceFile("Ticker.txt", "From the script");
         ASSERT_TRUE(SpinUntil([&] { return question_open; }));
-        const QString both = QStringLiteral("Bob, from the last run\n\nAnn\nCarol");
-        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == both; }, 2500));
+        // Kept at the save the question brings; no look at the copy before
+        // the save has ended (on Windows a reader would fail its rename).
+        files->AutoSave();
+        files->WaitForSaves();
+        ASSERT_EQ(copy.Read(), QStringLiteral("Bob, from the last run\n\nAnn\nCarol"));
         // Each answer gives up only its own.
         if (question_first) {
             files->TakeFileText();

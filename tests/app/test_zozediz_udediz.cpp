@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -518,7 +519,10 @@ TEST_F(Program, AnotherProgramsFileStaysByteForByteUntilTheHostTypes)
         "\xef\xbb\xbf\xef\xbb\xbf" "Ann",     // U+FEFF after the byte-order mark
         "Ann\nBob",                           // the program's own form
     };
-    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    // On a whole second, which every system puts back exactly: under wine a
+    // time with a fraction came back different.
+    const auto old_time = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()
+                                                                   - std::chrono::hours(24 * 400));
     for (const QByteArray &file : stored) {
         for (const End end : {End::Close, End::Signal}) {
             const std::string what = file.toHex().toStdString() + (end == End::Close ? " close" : " signal");
