@@ -20,16 +20,21 @@ void LookOfABar(QFrame *bar)
 }
 
 ChangeBar::ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep)
-    : QFrame(parent),
-      take_button(new QPushButton(QStringLiteral("Take the file's text"), this)),
-      keep_button(new QPushButton(QStringLiteral("Keep the editor's text"), this))
+    : ChangeBar(parent,
+                {QStringLiteral("Ticker.txt changed: another program wrote a new text while "
+                                "the editor held changes not saved yet."),
+                 QStringLiteral("Take the file's text"), QStringLiteral("Keep the editor's text")},
+                std::move(take), std::move(keep))
+{
+}
+
+ChangeBar::ChangeBar(QWidget *parent, const Words &words, std::function<void()> take, std::function<void()> keep)
+    : QFrame(parent), take_button(new QPushButton(words.take, this)), keep_button(new QPushButton(words.keep, this))
 {
     LookOfABar(this);
     MakeAnnouncement(this);
 
-    auto *label = new QLabel(QStringLiteral("Ticker.txt changed: another program wrote a new text while "
-                                            "the editor held changes not saved yet."),
-                             this);
+    auto *label = new QLabel(words.text, this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     setAccessibleName(label->text());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 #include <functional>
 
 class QPushButton;
@@ -18,6 +19,13 @@ void LookOfABar(QFrame *bar);
 class ChangeBar : public QFrame {
 public:
     ChangeBar(QWidget *parent, std::function<void()> take, std::function<void()> keep);
+    // A bar of the same kind with words of its own.
+    struct Words {
+        QString text;
+        QString take;
+        QString keep;
+    };
+    ChangeBar(QWidget *parent, const Words &words, std::function<void()> take, std::function<void()> keep);
 
     QPushButton *take_button;
     QPushButton *keep_button;

@@ -27,9 +27,13 @@ FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, co
     return FollowStep::Ask;
 }
 
-EndWrite MessageAtEnd(FollowStep looked, bool may_ask)
+EndWrite MessageAtEnd(FollowStep looked, bool typed, bool may_ask)
 {
     switch (looked) {
+    case FollowStep::Nothing:
+        // Taking the file's text is no change: untouched, it stays byte for
+        // byte as it was written.
+        return typed ? EndWrite::Editor : EndWrite::Leave;
     case FollowStep::Take:
         // Nothing typed that the file lacks: the list another program just
         // wrote is the newest text there is.
@@ -38,7 +42,6 @@ EndWrite MessageAtEnd(FollowStep looked, bool may_ask)
         // Both changed: the host's typing exists nowhere else, and the other
         // program can write its list again.
         return may_ask ? EndWrite::Ask : EndWrite::EditorOverChange;
-    case FollowStep::Nothing:
     case FollowStep::Forget:
         break;
     }

@@ -20,8 +20,9 @@ enum class FollowStep {
               // the question is open, the file's latest text is the one offered
 };
 
-// `saved` is the message the editor and the file last agreed on, `editor`
-// the editor's message now, both as this program would write them;
+// `saved` is the file's message the editor last agreed on, `editor` the
+// editor's message now (the agreed one while nothing is typed), both as this
+// program would write them;
 // `question_open` whether the host has yet to choose about an earlier change.
 FollowStep NextFollowStep(const MessageOnDisk &disk, const QByteArray &saved, const QByteArray &editor,
                           bool question_open = false);
@@ -36,5 +37,6 @@ enum class EndWrite {
     Ask,               // the host chooses, in a box
 };
 
+// `typed`: the editor holds typing the file lacks since they last agreed;
 // `may_ask`: the end is the host's own close, where a box may ask.
-EndWrite MessageAtEnd(FollowStep looked, bool may_ask);
+EndWrite MessageAtEnd(FollowStep looked, bool typed, bool may_ask);

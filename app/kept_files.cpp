@@ -8,6 +8,8 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/end_signals.h"
@@ -54,6 +56,33 @@ QString NotSavedNotice(const QString &file, const QString &reason, bool text_sav
         .arg(reason, ShownPath(file));
 }
 
+// Why a file there is was not taken as a message, when it is a regular file
+// the program must not write over: too long for a message, or too large to
+// read. Nothing when it was read, is absent or is no file at all.
+std::optional<QString> Unread(const Sighting &seen)
+{
+    if (!seen.stamp.exists)
+        return std::nullopt;
+    QString why;
+    if (seen.bytes) {
+        if (MessageFromFile(*seen.bytes, &why))
+            return std::nullopt;
+    } else if (seen.stamp.size <= largest_file || !QFileInfo(message_file_name).isFile()) {
+        return std::nullopt;
+    } else {
+        why = QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+    }
+    return QStringLiteral("not read at the start (%1), so not written over").arg(why);
+}
+
+// Something there that is no file of ours at all (a folder, a FIFO, a link
+// not followed): an end still tries to write the message, and says why it
+// cannot.
+bool NoFile(const Sighting &seen)
+{
+    return seen.stamp.exists && !seen.bytes && !Unread(seen);
+}
+
 void Complain(const QString &file, const QString &reason)
 {
     std::fprintf(stderr, "%s\n",
@@ -63,11 +92,16 @@ void Complain(const QString &file, const QString &reason)
 }  // namespace
 
 KeptFiles::KeptFiles(QWidget *parent, Sources from)
-    : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>())
+    : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
+      recovery(sources.recovery_folder, WorkingFolder())
 {
+    earlier = recovery.Read();
+    copy_bytes = earlier ? recovery.Bytes(*earlier) : QByteArray();
     disk_message = saved_message = MessageBytes();
+    agreed_file = sources.loaded.isNull() ? saved_message : AsWritten(sources.loaded + u'\n');
     disk_settings = held_settings = SettingsBytes();
     known_message = Look(message_file_name);
+    message_unread = Unread(*known_message);
     save_timer.setSingleShot(true);
     connect(&save_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     // Tried again while it fails, without a new change to wait for.
@@ -77,7 +111,7 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     Watch();
     // Changed between the start's read and this look: followed as any change.
     std::optional<QString> text;
-    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != saved_message)
+    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != agreed_file)
         still_timer.start();
 }
 
@@ -105,7 +139,7 @@ void KeptFiles::Watch()
     still_timer.setInterval(300);
     connect(&still_timer, &QTimer::timeout, this, [this] {
         if (!StampMoved())
-            FollowMessageFile();
+            FollowSoon();
     });
 }
 
@@ -143,48 +177,70 @@ void KeptFiles::AutoSave()
     schedule.Saved();
     retry_timer.stop();
     held_settings = SettingsBytes();
-    std::vector<FileWrite> files;
-    // A change not looked at yet is looked at first; the saver checks again
-    // just before it writes.
-    if (!outside && MessageBytes() != disk_message
-        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed))
-        FollowMessageFile();
-    if (const QByteArray message = MessageBytes(); !outside && message != disk_message) {
-        if (const auto reason = TooLongForAMessage(TrimTrailingNewlines(sources.message()))) {
-            // As any failed save: the settings wait for the message.
-            SaveFailed(message_file_name, *reason);
-            return;
-        }
-        files.push_back({message_file_name, message, known_message});
-    }
-    if (held_settings != disk_settings)
-        files.push_back({settings_file_name, held_settings, std::nullopt});
-    if (files.empty()) {
-        SaveWorked();
+    const QByteArray message = MessageBytes();
+    const bool message_changed = !outside && message != disk_message;
+    // A change not looked at yet is looked at first, and the save comes
+    // after; the saver checks again just before it writes.
+    if (message_changed
+        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed)) {
+        save_after_look = true;
+        FollowSoon();
         return;
     }
-    saver->Save(std::move(files), [this](const SaveOutcome &outcome) {
-        for (const FileWrite &file : outcome.written) {
-            if (file.path == message_file_name) {
-                disk_message = saved_message = file.bytes;
-                known_message = file.seen;
-            } else {
-                disk_settings = file.bytes;
-            }
+    std::vector<FileWrite> files;
+    std::optional<QString> refused;
+    if (message_changed) {
+        refused = message_unread ? message_unread : TooLongForAMessage(TrimTrailingNewlines(sources.message()));
+        if (!refused)
+            files.push_back({message_file_name, message, known_message});
+    }
+    // Typing "Ticker.txt" may not take goes to a copy of its own.
+    KeepCopy(&files);
+    // As any failed save: the settings wait for the message.
+    if (!refused && held_settings != disk_settings)
+        files.push_back({settings_file_name, held_settings, std::nullopt});
+    if (files.empty()) {
+        KeepCopy();
+        if (refused)
+            SaveFailed(message_file_name, *refused);
+        else
+            SaveWorked();
+        return;
+    }
+    saver->Save(std::move(files), [this, refused](const SaveOutcome &outcome) { SaveDone(outcome, refused); });
+}
+
+void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused)
+{
+    for (const FileWrite &file : outcome.written) {
+        if (file.path == message_file_name) {
+            disk_message = saved_message = agreed_file = file.bytes;
+            known_message = file.seen;
+        } else if (file.path == settings_file_name) {
+            disk_settings = file.bytes;
         }
-        if (outcome.failed_path) {
-            SaveFailed(*outcome.failed_path, outcome.reason);
-            return;
-        }
-        SaveWorked();
-        if (!outcome.changed.empty()) {
-            // Another program was quicker: its change is looked at as any
-            // other, and the editor's text saved after, if it still may be.
-            FollowMessageFile();
-            if (!outside && MessageBytes() != disk_message)
-                Changed();
-        }
-    });
+    }
+    if (outcome.failed_path) {
+        // The rest of the save, the copy too, may not have been written.
+        if (std::none_of(outcome.written.begin(), outcome.written.end(),
+                         [this](const FileWrite &file) { return file.path == recovery.Path(); }))
+            copy_bytes.reset();
+        SaveFailed(*outcome.failed_path, outcome.reason);
+        return;
+    }
+    // The typing may be in "Ticker.txt" now.
+    KeepCopy();
+    if (refused) {
+        SaveFailed(message_file_name, *refused);
+        return;
+    }
+    SaveWorked();
+    if (!outcome.changed.empty()) {
+        // Another program was quicker: its change is looked at as any other,
+        // once still, and the editor's text saved after, if it still may be.
+        still_timer.start();
+        save_after_look = true;
+    }
 }
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
@@ -208,20 +264,48 @@ void KeptFiles::SaveWorked()
 
 void KeptFiles::WaitForSaves()
 {
-    saver->Wait();
-    QCoreApplication::sendPostedEvents(saver.get());
+    saver->Settle();
+}
+
+void KeptFiles::FollowSoon()
+{
+    still_timer.stop();
+    if (looking) {
+        look_again = true;
+        return;
+    }
+    looking = true;
+    // Behind the program's own saves, whose outcomes come back first.
+    saver->Look(message_file_name, [this](const Sighting &seen) {
+        looking = false;
+        Follow(seen);
+        if (look_again) {
+            look_again = false;
+            FollowSoon();
+        } else if (save_after_look) {
+            save_after_look = false;
+            AutoSave();
+        }
+    });
 }
 
 FollowStep KeptFiles::FollowMessageFile()
 {
     still_timer.stop();
-    // The program's own saves are known before the file is looked at.
-    WaitForSaves();
-    const Sighting seen = Look(message_file_name);
+    // The program's own saves are known before the file is looked at. Their
+    // outcomes run here, but none of them follows: a change they met is
+    // left to the watch.
+    saver->Settle();
+    return Follow(Look(message_file_name));
+}
+
+FollowStep KeptFiles::Follow(const Sighting &seen)
+{
     known_message = seen;
+    message_unread = Unread(seen);
     std::optional<QString> text;
     const MessageOnDisk disk = AsFound(seen, text);
-    const FollowStep step = NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen());
+    const FollowStep step = NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen());
     switch (step) {
     case FollowStep::Nothing:
         return step;
@@ -233,14 +317,18 @@ FollowStep KeptFiles::FollowMessageFile()
     case FollowStep::Take:
         CloseQuestion();
         TakeMessage(*text, disk.text);
+        KeepCopy();
         return step;
     case FollowStep::Ask:
         break;
     }
     const bool was_open = QuestionOpen();
     outside = Outside{*text, disk.text};
-    if (!was_open)
+    if (!was_open) {
         sources.question(true);
+        // The typing so far exists nowhere else: kept within a second.
+        Changed();
+    }
     return step;
 }
 
@@ -252,6 +340,71 @@ void KeptFiles::CloseQuestion()
     sources.question(false);
 }
 
+std::optional<QString> KeptFiles::TextToKeep(bool typing_in_file)
+{
+    // Once kept, the typing stays kept until the file has it.
+    typing_kept = !typing_in_file && Typed() && (outside || message_unread || typing_kept);
+    QStringList kept;
+    if (earlier)
+        kept.append(*earlier);
+    if (typing_kept)
+        kept.append(TrimTrailingNewlines(sources.message()));
+    if (kept.isEmpty())
+        return std::nullopt;
+    // Both, when this run has typing to keep before the host answered the
+    // offer of the earlier run's: neither replaces the other.
+    return kept.join(QStringLiteral("\n\n"));
+}
+
+void KeptFiles::KeepCopy(std::vector<FileWrite> *save)
+{
+    const std::optional<QString> text = TextToKeep(false);
+    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
+    if (bytes == copy_bytes)
+        return;
+    if (bytes.isEmpty()) {
+        // Only after the save, which may be the one that writes the typing
+        // to "Ticker.txt".
+        if (save)
+            return;
+        saver->Remove(recovery.Path());
+    } else if (save) {
+        save->push_back({recovery.Path(), bytes, std::nullopt});
+    } else {
+        saver->Save({{recovery.Path(), bytes, std::nullopt}}, [this](const SaveOutcome &outcome) {
+            if (outcome.failed_path) {
+                copy_bytes.reset();
+                SaveFailed(*outcome.failed_path, outcome.reason);
+            }
+        });
+    }
+    copy_bytes = bytes;
+}
+
+void KeptFiles::KeepCopyNow(bool typing_in_file)
+{
+    saver->Wait();
+    const std::optional<QString> text = TextToKeep(typing_in_file);
+    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
+    if (bytes == copy_bytes)
+        return;
+    if (bytes.isEmpty()) {
+        if (recovery.Clear())
+            copy_bytes = bytes;
+    } else if (const auto error = WriteWholeTextFile(recovery.Path(), bytes)) {
+        Complain(recovery.Path(), *error);
+        copy_bytes.reset();
+    } else {
+        copy_bytes = bytes;
+    }
+}
+
+void KeptFiles::DropEarlierTyping()
+{
+    earlier.reset();
+    KeepCopy();
+}
+
 void KeptFiles::TakeFileText()
 {
     if (!outside)
@@ -259,13 +412,14 @@ void KeptFiles::TakeFileText()
     const Outside taken = *outside;
     CloseQuestion();
     TakeMessage(taken.text, taken.as_written);
+    KeepCopy();
 }
 
 void KeptFiles::KeepEditorText()
 {
     if (!outside)
         return;
-    disk_message = saved_message = outside->as_written;
+    disk_message = saved_message = agreed_file = outside->as_written;
     CloseQuestion();
     AutoSave();
 }
@@ -274,14 +428,17 @@ void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
 {
     if (MessageBytes() != as_written)
         sources.take(text);
-    disk_message = saved_message = as_written;
+    // Agreed in both forms: what the editor made of the text is no change.
+    disk_message = saved_message = MessageBytes();
+    agreed_file = as_written;
 }
 
 bool KeptFiles::BeforeClose()
 {
     // Whatever another program wrote last is looked at first, however
     // recent.
-    leave_message = MessageAtEnd(FollowMessageFile(), true) == EndWrite::Leave;
+    const FollowStep looked = FollowMessageFile();
+    leave_message = MessageAtEnd(looked, Typed() || NoFile(*known_message), true) == EndWrite::Leave;
     if (outside) {
         // Closing is deliberate: here a box may ask.
         const auto answer =
@@ -309,9 +466,15 @@ bool KeptFiles::BeforeClose()
 
 std::optional<QString> KeptFiles::SaveMessageAtClose()
 {
-    if (leave_message)
-        return std::nullopt;
-    return SaveMessage(TrimTrailingNewlines(sources.message()));
+    std::optional<QString> error;
+    if (message_unread)
+        error = Typed() ? message_unread : std::nullopt;
+    else if (!leave_message)
+        error = SaveMessage(TrimTrailingNewlines(sources.message()));
+    // Whatever the file did not take stays kept, even when the host then
+    // closes without saving.
+    KeepCopyNow(!error && !leave_message && !message_unread);
+    return error;
 }
 
 bool KeptFiles::SaveBothQuietly(bool display)
@@ -319,21 +482,30 @@ bool KeptFiles::SaveBothQuietly(bool display)
     // What another program wrote last is looked at first, however recent:
     // it stays unless the host typed too. Only a look: the editor is not
     // touched, as the display may be gone.
+    const Sighting seen = Look(message_file_name);
     std::optional<QString> text;
-    const MessageOnDisk disk = AsFound(Look(message_file_name), text);
-    const EndWrite what = MessageAtEnd(NextFollowStep(disk, saved_message, MessageBytes(), QuestionOpen()), false);
+    const MessageOnDisk disk = AsFound(seen, text);
+    const EndWrite what = MessageAtEnd(NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen()),
+                                       Typed() || NoFile(seen), false);
     if (what == EndWrite::EditorOverChange)
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "
                                                "editor's text.")
                                     .arg(ShownPath(message_file_name))));
     bool ok = true;
-    if (what != EndWrite::Leave) {
+    bool written = false;
+    if (const auto unread = Unread(seen); unread && what != EndWrite::Leave) {
+        Complain(message_file_name, *unread);
+        ok = false;
+    } else if (what != EndWrite::Leave) {
         if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
             Complain(message_file_name, *error);
             ok = false;
+        } else {
+            written = true;
         }
     }
+    KeepCopyNow(written);
     const auto error = display ? SaveSettings(sources.settings())
                                : WriteWholeTextFile(settings_file_name, held_settings);
     if (error) {

@@ -14,6 +14,7 @@
 #include "app/save_schedule.h"
 #include "store/background_saver.h"
 #include "store/known_file.h"
+#include "store/recovery_copy.h"
 #include "store/ticker_settings.h"
 
 class EndSignals;
@@ -35,6 +36,11 @@ public:
         std::function<void(bool)> question;         // show or hide the question about a change
         // Show why the last automatic save failed, or nothing once one worked.
         std::function<void(const QString &)> not_saved = {};
+        // The text the start read from "Ticker.txt" (null when it read none),
+        // as the file has it: the editor may hold it in a form of its own.
+        QString loaded = {};
+        // Where the typing kept while the question is open goes.
+        QString recovery_folder = RecoveryFolder();
     };
 
     // What the files are taken to hold is what `sources` give now: the start
@@ -53,11 +59,17 @@ public:
     // A failure is one line on standard error and the `not_saved` notice,
     // and is tried again until a save works.
     void AutoSave();
-    // Until the automatic saves asked for have ended and been taken note of.
+    // Until the automatic saves and looks asked for have ended and been
+    // taken note of.
     void WaitForSaves();
-    // "Ticker.txt" has been still for a moment after a change on disk: the
-    // editor follows another program's change, or the host chooses.
+    // "Ticker.txt" looked at now, once the program's own saves are known:
+    // the editor follows another program's change, or the host chooses.
     FollowStep FollowMessageFile();
+
+    // Typing kept by a run that ended before "Ticker.txt" took it, if any;
+    // it stays kept until it is taken or given up.
+    std::optional<QString> EarlierTyping() const { return earlier; }
+    void DropEarlierTyping();
 
     // The host's answers to the question about another program's change:
     // the editor takes the file's latest text, or the editor's text is
@@ -97,6 +109,29 @@ private:
     QByteArray SettingsBytes() const;
     // The editor's text is `text` as read from the file, and agreed on.
     void TakeMessage(const QString &text, const QByteArray &as_written);
+    // The host typed since the editor and the file last agreed.
+    bool Typed() const { return MessageBytes() != saved_message; }
+    // The editor's message for the follow rule: the agreed one while
+    // nothing is typed, whatever form the editor gives it.
+    QByteArray EditorForRule() const { return Typed() ? MessageBytes() : agreed_file; }
+    // The decision on what a look at "Ticker.txt" found.
+    FollowStep Follow(const Sighting &seen);
+    // A look in the background, and the decision once it is back; one at a
+    // time.
+    void FollowSoon();
+    // `refused`: why the message was not part of the save.
+    void SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused);
+    // What the recovery copy is to hold: the earlier run's typing while it
+    // is on offer, and this run's typing that "Ticker.txt" may not take
+    // (the question is open, or the file was not read) or has not taken
+    // yet; nothing when neither. `typing_in_file`: the editor's text has
+    // just been written there.
+    std::optional<QString> TextToKeep(bool typing_in_file);
+    // The copy brought in step with TextToKeep, in the background: within
+    // `save` when given, and removed only without it.
+    void KeepCopy(std::vector<FileWrite> *save = nullptr);
+    // The same, now, at an end.
+    void KeepCopyNow(bool typing_in_file);
     void Watch();
     // A look at the message file's stamp: true when it moved since the last
     // look, and the wait for stillness begins again.
@@ -112,8 +147,14 @@ private:
     // when unknown.
     std::optional<QByteArray> disk_message;
     std::optional<QByteArray> disk_settings;
-    // The message the editor and the file last agreed on.
+    // The message the editor and the file last agreed on: as the editor
+    // holds it, and as the file has it (which differ when the file holds
+    // line ends or marks the editor has in a form of its own).
     QByteArray saved_message;
+    QByteArray agreed_file;
+    // Why "Ticker.txt", a file there is, was not read at the last look (too
+    // long for a message): it is never written over. Nothing when read.
+    std::optional<QString> message_unread;
     // The version of "Ticker.txt" last looked at or written, the only one a
     // save may write over; nothing when unknown.
     std::optional<Sighting> known_message;
@@ -141,6 +182,20 @@ private:
         QByteArray as_written;
     };
     std::optional<Outside> outside;
+
+    // A look under way, another asked for since, an automatic save waiting
+    // for the look.
+    bool looking = false;
+    bool look_again = false;
+    bool save_after_look = false;
+
+    // Typing kept where "Ticker.txt" may not take it: the earlier run's,
+    // while on offer; whether this run's is kept; the bytes last asked to be
+    // written there (empty: no copy; nothing: unknown after a failure).
+    RecoveryCopy recovery;
+    std::optional<QString> earlier;
+    bool typing_kept = false;
+    std::optional<QByteArray> copy_bytes;
 
     std::unique_ptr<EndSignals> end_signals;
 };

@@ -100,6 +100,22 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     change_bar = new ChangeBar(root, [this] { files->TakeFileText(); }, [this] { files->KeepEditorText(); });
     change_bar->hide();
     frames->addWidget(change_bar, 0);
+    recovery_bar = new ChangeBar(
+        root,
+        {QStringLiteral("Typing was kept from a run that ended before it could be saved to Ticker.txt."),
+         QStringLiteral("Take the kept typing"), QStringLiteral("Discard it")},
+        [this] {
+            recovery_bar->hide();
+            ReplaceEditorText(te, earlier_typing);
+            Apply();
+            files->DropEarlierTyping();
+        },
+        [this] {
+            recovery_bar->hide();
+            files->DropEarlierTyping();
+        });
+    recovery_bar->hide();
+    frames->addWidget(recovery_bar, 0);
     save_notice = new SaveNotice(root);
     frames->addWidget(save_notice, 0);
     // The editor gives way, never the button row: 20 lines do not fit in 350 px.
@@ -125,7 +141,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     editor_row->setContentsMargins(0, 0, 0, 0);
     editor_row->addWidget(te);
 
-    SetEditorText(te, LoadMessage(message_file_name, &why).value_or(WelcomeLines()));
+    const std::optional<QString> loaded = LoadMessage(message_file_name, &why);
+    SetEditorText(te, loaded.value_or(WelcomeLines()));
     ReportUnread(message_file_name, why);
     const QString unread_why = why;
 
@@ -218,7 +235,12 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
                                      Apply();
                                  },
                                  [this](bool open) { open ? Announce(change_bar) : change_bar->hide(); },
-                                 [this](const QString &reason) { SayNotSaved(reason); }});
+                                 [this](const QString &reason) { SayNotSaved(reason); },
+                                 loaded.value_or(QString())});
+    if (const auto earlier = files->EarlierTyping()) {
+        earlier_typing = *earlier;
+        Announce(recovery_bar);
+    }
     QObject::connect(te, &QPlainTextEdit::textChanged, files, &KeptFiles::Changed);
     if (!unread_why.isEmpty()) {
         unread_message = true;

@@ -52,6 +52,8 @@ public:
     QString tf;
     QPointer<ConfigWindow> root;
     ChangeBar *change_bar = nullptr;
+    // Offers the typing an earlier run kept while it asked about a change.
+    ChangeBar *recovery_bar = nullptr;
     SaveNotice *save_notice = nullptr;
     QWidget *top_frame = nullptr;
     QWidget *bottom_frame = nullptr;
@@ -88,6 +90,8 @@ private:
 
     // Whether the running ticker has a frame, and how far its frame reaches
     // (measured when Setup switches it).
+    // What the recovery bar offers.
+    QString earlier_typing;
     bool ticker_framed = true;
     // The start did not read "Ticker.txt".
     bool unread_message = false;

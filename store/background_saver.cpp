@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/background_saver.h"
 
+#include <QFile>
+
 #include "store/whole_file.h"
 
 namespace {
@@ -27,11 +29,42 @@ BackgroundSaver::~BackgroundSaver()
     pool.waitForDone();
 }
 
-void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
+void BackgroundSaver::Start(std::function<std::function<void()>()> job)
 {
     // The destructor waits for the pool, so `this` outlives the job; a result
-    // still queued when it goes is dropped with it.
-    pool.start([this, files = std::move(files), done = std::move(done)] {
+    // still waiting when it goes is dropped with it.
+    pool.start([this, job = std::move(job)] {
+        std::function<void()> result = job();
+        if (!result)
+            return;
+        {
+            const QMutexLocker locked(&results_lock);
+            results.push_back(std::move(result));
+        }
+        QMetaObject::invokeMethod(this, [this] { RunResults(); }, Qt::QueuedConnection);
+    });
+}
+
+bool BackgroundSaver::RunResults()
+{
+    bool ran = false;
+    for (;;) {
+        std::function<void()> next;
+        {
+            const QMutexLocker locked(&results_lock);
+            if (results.empty())
+                return ran;
+            next = std::move(results.front());
+            results.pop_front();
+        }
+        next();
+        ran = true;
+    }
+}
+
+void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
+{
+    Start([files = std::move(files), done = std::move(done)]() -> std::function<void()> {
         SaveOutcome outcome;
         for (FileWrite file : files) {
             // Before the write, and again once the new file is whole, just
@@ -54,12 +87,34 @@ void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
                 outcome.reason = *error;
                 break;
             }
-            if (Sighting seen = Look(file.path); seen.bytes == AsOnDisk(file.bytes))
+            if (Sighting seen = ::Look(file.path); seen.bytes == AsOnDisk(file.bytes))
                 file.seen = std::move(seen);
             outcome.written.push_back(std::move(file));
         }
-        QMetaObject::invokeMethod(this, [outcome, done] { done(outcome); }, Qt::QueuedConnection);
+        return [outcome = std::move(outcome), done] { done(outcome); };
     });
+}
+
+void BackgroundSaver::Look(const QString &path, Seen seen)
+{
+    Start([path, seen = std::move(seen)]() -> std::function<void()> {
+        return [sighting = ::Look(path), seen] { seen(sighting); };
+    });
+}
+
+void BackgroundSaver::Remove(const QString &path)
+{
+    Start([path]() -> std::function<void()> {
+        QFile::remove(path);
+        return {};
+    });
+}
+
+void BackgroundSaver::Settle()
+{
+    do
+        pool.waitForDone();
+    while (RunResults());
 }
 
 void BackgroundSaver::Wait()

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QMutex>
 #include <QThreadPool>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,23 +32,39 @@ struct SaveOutcome {
     QString reason;
 };
 
-// Writes files on a thread of its own, so that a slow disk never holds up the
-// ticker. One save at a time, in the order asked; within a save the files are
-// written in order and a failure stops the rest; a file changed on disk is
-// left alone, and the rest still written.
+// Writes and reads files on a thread of its own, so that a slow disk never
+// holds up the ticker. One job at a time, in the order asked; within a save
+// the files are written in order and a failure stops the rest; a file changed
+// on disk is left alone, and the rest still written.
 class BackgroundSaver : public QObject {
 public:
     using Done = std::function<void(const SaveOutcome &)>;
+    using Seen = std::function<void(const Sighting &)>;
 
     BackgroundSaver();
     ~BackgroundSaver() override;
 
-    // `done` runs later on this object's thread, from its event loop.
+    // `done` runs later on this object's thread, by a queued call (or in
+    // Settle), in the order the jobs were asked for.
     void Save(std::vector<FileWrite> files, Done done);
-    // Until every save asked for has reached the disk (their `done` still
-    // waits for the event loop).
+    // A look at `path` once the saves asked before it have ended; `seen` runs
+    // as a save's `done` does, after theirs.
+    void Look(const QString &path, Seen seen);
+    // Removes the file at `path` once the jobs asked before have ended.
+    void Remove(const QString &path);
+    // Until every job asked for has ended, and each result still waiting has
+    // run, here and now, without handling any other event; a result may ask
+    // for more jobs, which are waited for too.
+    void Settle();
+    // Until every job asked for has reached the disk, running no result.
     void Wait();
 
 private:
+    void Start(std::function<std::function<void()>()> job);
+    // Runs the results that have arrived, in order; false when there were none.
+    bool RunResults();
+
     QThreadPool pool;
+    QMutex results_lock;
+    std::deque<std::function<void()>> results;
 };

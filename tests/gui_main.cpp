@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -13,6 +15,11 @@ int main(int argc, char **argv)
     // the offscreen platform needs there comes under a name of our own.
     if (qEnvironmentVariableIsSet("TICKER_FONTDIR"))
         qputenv("QT_QPA_FONTDIR", qgetenv("TICKER_FONTDIR"));
+    // Typing kept while a question is open goes to a state folder of the
+    // tests' own, never the user's.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -93,7 +93,9 @@ TEST_F(ApplyNoteTest, AListLongerThanTheLaidOutPartIsEstimatedClosely)
     // The next Apply counts from the new text's place.
     gui->te->setPlainText(QStringLiteral("Again"));
     gui->Apply();
-    EXPECT_NEAR(SecondsUntilShown(QStringLiteral("Again")), Promised(), 1.0);
+    // In order: the promise is read before the frames that show the text.
+    const int promised_again = Promised();
+    EXPECT_NEAR(SecondsUntilShown(QStringLiteral("Again")), promised_again, 1.0);
 }
 
 TEST(ApplyNoteWidget, CountsDown)

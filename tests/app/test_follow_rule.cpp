@@ -46,17 +46,21 @@ TEST(FollowRule, AnEndLooksFirstAndLeavesAnotherProgramsListUnlessTheHostTypedTo
     using enum FollowStep;
     struct EndCase {
         FollowStep looked;
+        bool typed;
         bool may_ask;
         EndWrite end;
     };
     const EndCase cases[] = {
-        {Nothing, false, EndWrite::Editor},      {Nothing, true, EndWrite::Editor},
-        {Forget, false, EndWrite::Editor},       {Forget, true, EndWrite::Editor},
-        {Take, false, EndWrite::Leave},          {Take, true, EndWrite::Leave},
-        {Ask, false, EndWrite::EditorOverChange}, {Ask, true, EndWrite::Ask},
+        // Nothing new on disk: written only over what the host typed.
+        {Nothing, true, false, EndWrite::Editor},  {Nothing, true, true, EndWrite::Editor},
+        {Nothing, false, false, EndWrite::Leave},  {Nothing, false, true, EndWrite::Leave},
+        {Forget, false, false, EndWrite::Editor},  {Forget, true, true, EndWrite::Editor},
+        {Take, false, false, EndWrite::Leave},     {Take, true, true, EndWrite::Leave},
+        {Ask, true, false, EndWrite::EditorOverChange}, {Ask, true, true, EndWrite::Ask},
     };
     for (const EndCase &c : cases)
-        EXPECT_EQ(MessageAtEnd(c.looked, c.may_ask), c.end) << int(c.looked) << " " << c.may_ask;
+        EXPECT_EQ(MessageAtEnd(c.looked, c.typed, c.may_ask), c.end)
+            << int(c.looked) << " " << c.typed << " " << c.may_ask;
 }
 
 }  // namespace

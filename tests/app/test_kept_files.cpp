@@ -10,12 +10,14 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/kept_files.h"
 #include "app/message_boxes.h"
 #include "folder_helpers.h"
+#include "store/recovery_copy.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
 
@@ -217,7 +219,8 @@ TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
         EXPECT_EQ(during_next_sync.exchange(nullptr), nullptr) << c.what << ": the save synced";
 #endif
         EXPECT_NE(ReadFile("Ticker.txt"), "Ann, typed") << c.what;
-        EXPECT_TRUE(question_open) << c.what << ": looked at first, as another program's change";
+        EXPECT_TRUE(SpinUntil([&] { return question_open; }, 1500))
+            << c.what << ": looked at, as another program's change";
         files->KeepEditorText();
         files->WaitForSaves();
         EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed") << c.what << ": the host's choice";
@@ -309,6 +312,118 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
             EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
         }
         EXPECT_TRUE(boxes.empty());
+        files.reset();
+    }
+}
+
+TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
+{
+    WriteFile("Ticker.txt", "Ann");
+    // On a whole second, which every system puts back exactly: under wine a
+    // time with a fraction came back different.
+    const auto time = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time("Ticker.txt"));
+    std::filesystem::last_write_time("Ticker.txt", time);
+    const qint64 stamped = StampOf("Ticker.txt").modified_ns;
+    Start();
+    int taken = 0;
+    files = std::make_unique<KeptFiles>(
+        nullptr, KeptFiles::Sources{[this] { return message; }, [this] { return settings; },
+                                    [&](const QString &text) {
+                                        ++taken;
+                                        message = text + u'\n';
+                                    },
+                                    [this](bool open) { question_open = open; }});
+    // The host typed what another program then writes in place, with the
+    // same size and time: only the saver, reading the bytes, sees it.
+    message = QStringLiteral("Bob\n");
+    WriteFile("Ticker.txt", "Bob");
+    std::filesystem::last_write_time("Ticker.txt", time);
+    ASSERT_EQ(StampOf("Ticker.txt").modified_ns, stamped) << "the time put back";
+    files->AutoSave();
+    // The save's outcome (the file changed under it) arrives while this
+    // follow runs: this follow is the one that looks and takes the text.
+    EXPECT_EQ(files->FollowMessageFile(), FollowStep::Take);
+    SpinUntil([] { return false; }, 600);
+    EXPECT_EQ(taken, 0) << "the editor already holds it";
+    EXPECT_FALSE(question_open);
+    files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "agreed: nothing to write";
+}
+
+TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    for (const bool take : {false, true}) {
+        ReplaceFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        Start();
+        message = QStringLiteral("Ann, typed\n");
+        ReplaceFile("Ticker.txt", "Bob");
+        ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+        // The typing before the question, then after it: each kept within
+        // about a second, as the automatic save keeps the rest.
+        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed"); }, 2500));
+        message = QStringLiteral("Ann, typed\nCarol\n");
+        files->Changed();
+        ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed\nCarol"); }, 2500));
+        EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "never touched while the host chooses";
+        take ? files->TakeFileText() : files->KeepEditorText();
+        files->WaitForSaves();
+        EXPECT_FALSE(copy.Read()) << "cleared once answered";
+        EXPECT_FALSE(QFile::exists(copy.Path()));
+        EXPECT_EQ(ReadFile("Ticker.txt"), take ? QByteArray("Bob") : OnDisk("Ann, typed\nCarol"));
+        files.reset();
+    }
+
+    // An end with the question open writes the typing over the change: the
+    // copy is no longer needed.
+    ReplaceFile("Ticker.txt", "Ann");
+    message = QStringLiteral("Ann\n");
+    Start();
+    message = QStringLiteral("Dave\n");
+    ReplaceFile("Ticker.txt", "Bob");
+    ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+    ASSERT_TRUE(SpinUntil([&] { return copy.Read().has_value(); }, 2500));
+    testing::internal::CaptureStderr();
+    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
+    EXPECT_FALSE(copy.Read());
+}
+
+TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    for (const bool question_first : {false, true}) {
+        ReplaceFile("Ticker.txt", "Ann");
+        message = QStringLiteral("Ann\n");
+        ASSERT_FALSE(WriteWholeTextFile(copy.Path(), copy.Bytes(QStringLiteral("Bob, from the last run"))));
+        Start();
+        ASSERT_EQ(files->EarlierTyping(), QStringLiteral("Bob, from the last run"));
+        // The question opens before the host answered the start's offer.
+        message = QStringLiteral("Ann\nCarol\n");
+        ReplaceFile("Ticker.txt", "From the script");
+        ASSERT_TRUE(SpinUntil([&] { return question_open; }));
+        // Kept at the save the question brings; no look at the copy before
+        // the save has ended (on Windows a reader would fail its rename).
+        files->AutoSave();
+        files->WaitForSaves();
+        ASSERT_EQ(copy.Read(), QStringLiteral("Bob, from the last run\n\nAnn\nCarol"));
+        // Each answer gives up only its own.
+        if (question_first) {
+            files->TakeFileText();
+            files->WaitForSaves();
+            EXPECT_EQ(copy.Read(), QStringLiteral("Bob, from the last run"));
+            files->DropEarlierTyping();
+        } else {
+            files->DropEarlierTyping();
+            files->WaitForSaves();
+            EXPECT_EQ(copy.Read(), QStringLiteral("Ann\nCarol"));
+            files->TakeFileText();
+        }
+        files->WaitForSaves();
+        EXPECT_FALSE(QFile::exists(copy.Path())) << question_first;
         files.reset();
     }
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/apply_note.h"
@@ -27,6 +29,8 @@
 #include "app/message_boxes.h"
 #include "app/save_notice.h"
 #include "folder_helpers.h"
+#include "store/recovery_copy.h"
+#include "store/whole_file.h"
 #include "app/zozediz_udediz.h"
 #include "store/known_file.h"
 #include "store/settings_file.h"
@@ -208,17 +212,21 @@ TEST_P(MessageRoundTrip, SavesTheEditorTextAtCloseWithoutTrailingLineEnds)
     if (!m.edited.isNull())
         Type(m.edited);  // and no Apply
     EXPECT_TRUE(Close());
-    EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk(m.saved));
+    // Nothing typed: the file stays as it was written.
+    EXPECT_EQ(ReadFile("Ticker.txt"), m.saved.isNull() ? m.stored : OnDisk(m.saved));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MessageRoundTrip,
     ::testing::Values(
         // An empty file is no failure: the editor starts empty.
-        Message{"", {}, "\n"},
-        Message{"\n\nA\n\nB\n\n\n", {}, "\n\nA\n\nB"},
-        Message{"A\r\nB\r\n", {}, "A\nB"},
-        Message{"Zo\xeb sings", {}, "Zo\xc3\xab sings"},
+        Message{"", {}, {}},
+        Message{"\n\nA\n\nB\n\n\n", {}, {}},
+        Message{"\n\nA\n\nB\n\n\n", "\n\nA\n\nB!\n\n\n", "\n\nA\n\nB!"},
+        Message{"A\r\nB\r\n", {}, {}},
+        Message{"A\r\nB\r\n", "A\nB\nC\n", "A\nB\nC"},
+        Message{"Zo\xeb sings", {}, {}},
+        Message{"Zo\xeb sings", "Zo\u00eb sings!", "Zo\xc3\xab sings!"},
         Message{"old", "Next up:\nAnn\n", "Next up:\nAnn"},
         Message{"old", "\n\n", "\n"}));
 
@@ -425,7 +433,8 @@ TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
     gui->files->AutoSave();
     gui->files->WaitForSaves();
     Type("Ann and Bob");  // typing on while the file's change is looked at
-    SpinUntil([] { return false; }, 800);
+    SpinUntil([&] { return gui->change_bar->isVisible(); }, 800);
+    EXPECT_FALSE(gui->change_bar->isVisible()) << "its own save taken for another program's";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(gui->te->toPlainText(), "Ann and Bob");
 }
@@ -570,4 +579,166 @@ TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
     EXPECT_EQ(ReadFile("rotation.txt"), "Now: Ann");
 }
 
+enum class End { Close, Signal };
+
+// Ends the run as the host's close or a signal does.
+void EndBy(End end, ZozedizUdediz &gui)
+{
+    if (end == End::Close) {
+        gui.root->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    testing::internal::CaptureStderr();
+    gui.files->EndWithoutBox();
+    testing::internal::GetCapturedStderr();
+    // The end left the event loops; one run to its end lets the next run.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST_F(Program, AnotherProgramsFileStaysByteForByteUntilTheHostTypes)
+{
+    const QByteArray stored[] = {
+        "Bob\r\nCarol\r\n\r\n",              // CR LF, and a blank line at the end
+        "Zo\xeb sings",                       // Windows-1252
+        "Ann\rBob",                           // a lone CR
+        "Ann\r\r\nBob",
+        "Ann\xe2\x80\xa8" "Bob",              // U+2028
+        "Ann\xe2\x80\xa9" "Bob",              // U+2029
+        "\xef\xbb\xbf\xef\xbb\xbf" "Ann",     // U+FEFF after the byte-order mark
+        "Ann\nBob",                           // the program's own form
+    };
+    // On a whole second, which every system puts back exactly: under wine a
+    // time with a fraction came back different.
+    const auto old_time = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()
+                                                                   - std::chrono::hours(24 * 400));
+    for (const QByteArray &file : stored) {
+        for (const End end : {End::Close, End::Signal}) {
+            const std::string what = file.toHex().toStdString() + (end == End::Close ? " close" : " signal");
+            WriteFile("Ticker.txt", file);
+            std::filesystem::last_write_time("Ticker.txt", old_time);
+            Start();
+            // The start has looked at the file again; its automatic save.
+            SpinUntil([] { return false; }, 400);
+            gui->files->AutoSave();
+            gui->files->WaitForSaves();
+            EXPECT_EQ(ReadFile("Ticker.txt"), file) << what;
+            EXPECT_EQ(std::filesystem::last_write_time("Ticker.txt"), old_time) << what << ": not written again";
+
+            // Another write of the other program's: followed, nothing asked.
+            const QByteArray again = file + "!";
+            ReplaceFile("Ticker.txt", again);
+            std::filesystem::last_write_time("Ticker.txt", old_time);
+            EXPECT_TRUE(SpinUntil([&] { return gui->te->toPlainText().endsWith(u'!'); })) << what;
+            EXPECT_FALSE(gui->change_bar->isVisibleTo(gui->root)) << what << ": nobody typed";
+            gui->files->AutoSave();
+            gui->files->WaitForSaves();
+            EndBy(end, *gui);
+            EXPECT_EQ(ReadFile("Ticker.txt"), again) << what;
+            EXPECT_EQ(std::filesystem::last_write_time("Ticker.txt"), old_time) << what << ": not written again";
+            EXPECT_TRUE(boxes.empty()) << what;
+            gui.reset();
+        }
+    }
+}
+
+TEST_F(Program, AFileThatWasNotReadIsNeverWrittenOver)
+{
+    const int over = int(largest_message) + 1;
+    QByteArray utf16 = "\xff\xfe";
+    for (int i = 0; i < over; ++i)
+        utf16 += QByteArray("x\0", 2);
+    const QByteArray stored[] = {
+        QByteArray(over, 'x'),
+        utf16,
+        QByteArray(over, '\xe9'),                // Windows-1252, under 1.5 MB
+        QByteArray(int(largest_file) + 1, 'x'),  // too large to read at all
+    };
+    for (const QByteArray &file : stored) {
+        for (const bool typed : {false, true}) {
+            for (const End end : {End::Close, End::Signal}) {
+                const std::string what = file.left(4).toHex().toStdString() + " " + std::to_string(file.size())
+                                       + (typed ? " typed" : "") + (end == End::Close ? " close" : " signal");
+                WriteFile("Ticker.txt", file);
+                boxes.clear();
+                Start();
+                EXPECT_EQ(gui->te->toPlainText(), QString(welcome_file) + "\n") << what;
+                if (typed) {
+                    Type("Ann");
+                    testing::internal::CaptureStderr();
+                    gui->files->AutoSave();
+                    gui->files->WaitForSaves();
+                    testing::internal::GetCapturedStderr();
+                    EXPECT_TRUE(gui->save_notice->label->text().startsWith("Not saved: not read")) << what;
+                    EXPECT_EQ(ReadFile("Ticker.txt"), file) << what;
+                }
+                answer = QMessageBox::Discard;
+                EndBy(end, *gui);
+                EXPECT_TRUE(ReadFile("Ticker.txt") == file) << what;
+                // Asked about only when there is typing to give up.
+                EXPECT_EQ(boxes.size(), typed && end == End::Close ? 1u : 0u) << what;
+                if (end == End::Signal) {
+                    EXPECT_EQ(gui->files->exit_status, typed ? 1 : 0) << what;
+                }
+                EXPECT_TRUE(QFileInfo::exists("Ticker.ini")) << what << ": the settings are still saved";
+                gui.reset();
+                QFile::remove("Ticker.ini");
+            }
+        }
+    }
+}
+
+TEST_F(Program, TypingKeptByAnEarlierRunIsOfferedBackAtTheStart)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    WriteFile("Ticker.txt", "Bob");
+    Start();
+    EXPECT_FALSE(gui->recovery_bar->isVisibleTo(gui->root)) << "nothing kept, nothing offered";
+    gui.reset();
+    for (const bool take : {false, true}) {
+        ASSERT_FALSE(WriteWholeTextFile(copy.Path(), copy.Bytes(QStringLiteral("Ann, typed\nCarol"))));
+        Start();
+        ASSERT_TRUE(gui->recovery_bar->isVisibleTo(gui->root));
+        EXPECT_EQ(gui->te->toPlainText(), "Bob") << "until the host answers";
+        (take ? gui->recovery_bar->take_button : gui->recovery_bar->keep_button)->click();
+        EXPECT_FALSE(gui->recovery_bar->isVisibleTo(gui->root));
+        gui->files->AutoSave();
+        gui->files->WaitForSaves();
+        EXPECT_FALSE(QFile::exists(copy.Path())) << "cleared once answered";
+        EXPECT_EQ(gui->te->toPlainText(), take ? "Ann, typed\nCarol" : "Bob");
+        EXPECT_EQ(ReadFile("Ticker.txt"), take ? OnDisk("Ann, typed\nCarol") : QByteArray("Bob"));
+        gui.reset();
+        WriteFile("Ticker.txt", "Bob");
+    }
+}
+
 }  // namespace
+
+TEST_F(Program, TypingOverAFileThatWasNotReadIsKeptForTheNextStart)
+{
+    const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
+    const QByteArray list(int(largest_message) + 1, 'x');
+    WriteFile("Ticker.txt", list);
+    Start();
+    Type("Ann, a walk-in");
+    testing::internal::CaptureStderr();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(copy.Read(), QStringLiteral("Ann, a walk-in"));
+    // A crash: no end writes anything.
+    gui.reset();
+    EXPECT_TRUE(ReadFile("Ticker.txt") == list);
+
+    Start();
+    ASSERT_TRUE(gui->recovery_bar->isVisibleTo(gui->root));
+    gui->recovery_bar->take_button->click();
+    EXPECT_EQ(gui->te->toPlainText(), "Ann, a walk-in");
+    testing::internal::CaptureStderr();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(copy.Read(), QStringLiteral("Ann, a walk-in")) << "the file still cannot take it";
+    EXPECT_TRUE(ReadFile("Ticker.txt") == list);
+}

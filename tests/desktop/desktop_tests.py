@@ -109,8 +109,10 @@ class Desktop:
                 raise RuntimeError("Xvfb did not start")
             number += chunk
         os.close(read_end)
+        # Typing kept while a question is open goes to a state folder of the
+        # desktop's own, never the user's.
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
-                        XDG_RUNTIME_DIR=self.runtime)
+                        XDG_RUNTIME_DIR=self.runtime, XDG_STATE_HOME=os.path.join(self.runtime, "state"))
         self.env.pop("QT_SCALE_FACTOR", None)
 
     def x(self, *command):
@@ -206,6 +208,7 @@ class WaylandDesktop(Desktop):
         session = {k: v for k, v in os.environ.items()
                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
         session["XDG_RUNTIME_DIR"] = self.runtime
+        session["XDG_STATE_HOME"] = os.path.join(self.runtime, "state")
         self.log_path = os.path.join(self.runtime, "mutter.log")
         with open(self.log_path, "wb") as log:
             self.compositor = subprocess.Popen(
@@ -524,8 +527,10 @@ class BadFiles(DesktopCase):
 
     def test_windows_1252_message_is_kept(self):
         run = self.start(files={"Ticker.txt": b"Zo\xeb \x93sings\x94"})
+        self.desktop.key(run.config, "ctrl+End")
+        self.desktop.type(run.config, "!")
         self.assertEqual(run.close(), 0)
-        self.assertEqual(run.read("Ticker.txt"), "Zoë “sings”".encode())
+        self.assertEqual(run.read("Ticker.txt"), "Zoë “sings”!".encode())
 
     def test_directories_in_the_way_lose_nothing(self):
         for name in ("Ticker.txt", "Ticker.ini"):
@@ -554,16 +559,20 @@ class BadFiles(DesktopCase):
                 with open(f"/proc/{run.process.pid}/status") as status:
                     memory = int(re.search(r"VmRSS:\s+(\d+) kB", status.read()).group(1))
                 self.assertLess(memory, 300_000, f"{what} as {name}: {memory} kB")
-                self.desktop.close(run.config)
-                self.desktop.answer("Save failed", "Escape")  # keep running
+                # A file too large to read, with nothing typed: nothing to
+                # ask about, nothing that fails.
+                left_alone = name == "Ticker.txt" and make is sparse
+                if not left_alone:
+                    self.desktop.close(run.config)
+                    self.desktop.answer("Save failed", "Escape")  # keep running
                 run.process.send_signal(signal.SIGTERM)
-                self.assertEqual(run.process.wait(10), 1, f"{what} as {name}")
+                self.assertEqual(run.process.wait(10), 0 if left_alone else 1, f"{what} as {name}")
                 after = os.lstat(path)
                 self.assertEqual((after.st_mode, after.st_size, after.st_ino), (before.st_mode, before.st_size,
                                  before.st_ino), f"{what} as {name}: untouched")
                 said = run.said()
                 self.assertIn(f'Not reading "{path}": {reason}', said)
-                self.assertIn(f'Could not save "{path}": {reason}', said)
+                self.assertEqual(f'Could not save "{path}"' in said, not left_alone, said)
 
     def test_a_fifo_renamed_in_holds_nothing_up(self):
         run = self.start(files={"Ticker.txt": b"Ann"})
@@ -585,8 +594,10 @@ class BadFiles(DesktopCase):
         for stored, saved in ((b"Zo\xc3\xab and Zo\xeb", "Zoë and Zoë".encode()),
                               (b"A" * 500_000, b"A" * 500_000)):
             run = self.start(files={"Ticker.txt": stored})
+            self.desktop.key(run.config, "ctrl+End")
+            self.desktop.type(run.config, "!")
             self.assertEqual(run.close(), 0)
-            self.assertEqual(run.read("Ticker.txt"), saved)
+            self.assertEqual(run.read("Ticker.txt"), saved + b"!")
 
 
 class Scrolling(DesktopCase):
@@ -876,6 +887,38 @@ class Following(DesktopCase):
             wait_for(lambda: run.read("Ticker.txt") == kept, what=f"the file after {answer}")
             self.assertEqual(run.close(), 0)
             self.assertEqual(run.read("Ticker.txt"), kept, "every typed character reached the editor")
+
+    def recovery_copies(self):
+        folder = os.path.join(self.desktop.env["XDG_STATE_HOME"], "video-ticker", "recovery")
+        return [os.path.join(folder, name) for name in os.listdir(folder)] if os.path.isdir(folder) else []
+
+    def test_typing_while_the_bar_asks_survives_a_kill(self):
+        run = self.start(files={"Ticker.txt": b"Old list"})
+        self.addCleanup(lambda: [os.remove(path) for path in self.recovery_copies()])
+        self.desktop.key(run.config, "ctrl+End")
+        self.desktop.type(run.config, " and Ann")
+        self.replace(run, b"From the script")
+        # Walk-ins typed while the bar waits, the last of them a second
+        # before the crash.
+        wait_for(lambda: self.recovery_copies(), what="the typing kept")
+        for name in ("Bob", "Carol", "Dave"):
+            self.desktop.key(run.config, "Return")
+            self.desktop.type(run.config, name)
+        typed = "Old list and Ann\nBob\nCarol\nDave"
+
+        def kept():
+            copies = self.recovery_copies()
+            return len(copies) == 1 and open(copies[0], "rb").read().endswith(typed.encode())
+        wait_for(kept, timeout=5, what="every line kept")
+        run.process.kill()
+        run.process.wait()
+        run.forget_instance()
+        self.assertEqual(run.read("Ticker.txt"), b"From the script", "never touched while the bar asks")
+        # Offered at the next start, and kept until the host answers.
+        again = self.start(folder=run.folder)
+        self.assertEqual(again.close(), 0)
+        self.assertEqual(run.read("Ticker.txt"), b"From the script")
+        self.assertTrue(kept(), "still kept, not answered yet")
 
     def test_its_own_saves_bring_no_box(self):
         run = self.start()

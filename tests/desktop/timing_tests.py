@@ -159,7 +159,7 @@ class NotSaved(DesktopCase):
 
 
 class Encodings(DesktopCase):
-    def test_utf16_files_are_read_as_such_and_written_back_as_utf8(self):
+    def test_utf16_files_are_read_as_such_and_written_back_as_utf8_once_typed_in(self):
         text = "Zo\u00eb sings\nAnn \U0001f3a4"
         for stored in (b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"),
                        b"\xfe\xff" + text.encode("utf-16-be"),
@@ -167,29 +167,35 @@ class Encodings(DesktopCase):
                        b"\xff\xfe" + "Zo\u00eb".encode("utf-16-le") + b"\x00\xdc" + b"A"):
             with self.subTest(stored=stored[:8]):
                 run = self.start(files={"Ticker.txt": stored})
+                # Nothing typed: the file stays as the other program wrote it.
+                self.assertEqual(run.close(), 0)
+                self.assertEqual(run.read("Ticker.txt"), stored)
+                run = self.start(folder=run.folder)
+                self.desktop.key(run.config, "ctrl+End")
+                self.desktop.type(run.config, "!")
                 self.assertEqual(run.close(), 0)
                 written = run.read("Ticker.txt")
                 self.assertNotIn(b"\0", written)
                 if stored.endswith(b"A"):
-                    self.assertEqual(written, "Zo\u00eb\ufffd\ufffd".encode())
+                    self.assertEqual(written, "Zo\u00eb\ufffd\ufffd!".encode())
                 else:
-                    self.assertEqual(written, text.encode().replace(b"\n", EOL))
+                    self.assertEqual(written, (text + "!").encode().replace(b"\n", EOL))
 
 
-    def test_the_largest_windows_1252_list_is_saved_and_read_again(self):
-        # 524,288 bytes that grow by half in UTF-8, in lines of CR LF.
+    def test_the_largest_windows_1252_list_is_read_and_left_as_it_is(self):
+        # 524,288 bytes that would grow by half in UTF-8, in lines of CR LF.
         stored = b"Zo\xeb \x93sings\x94 Al\r\n" * (524_288 // 16)
         self.assertEqual(len(stored), 524_288)
-        as_utf8 = stored.decode("cp1252").replace("\r\n", "\n").rstrip("\n").encode().replace(b"\n", EOL)
         run = self.start(files={"Ticker.txt": stored})
-        # Saved with no edit, at close, without a "Save failed" box.
+        self.assertNotIn("Not reading", run.said())
+        # No edit: closed without a "Save failed" box, the file as it was.
         self.assertEqual(run.close(), 0)
         self.assertNotIn("Could not save", run.said())
-        self.assertEqual(run.read("Ticker.txt"), as_utf8)
+        self.assertEqual(run.read("Ticker.txt"), stored)
         again = self.start(folder=run.folder)
         self.assertNotIn("Not reading", again.said())
         self.assertEqual(again.close(), 0)
-        self.assertEqual(run.read("Ticker.txt"), as_utf8)
+        self.assertEqual(run.read("Ticker.txt"), stored)
 
 
 class DisplayLost(DesktopCase):
