@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for address in '.ex-ample/?a="b"\c<d>&e'"'"'f;g' '-x\\y' 'off' 'https://example.org/video-ticker'; do
   rm -rf "$work/build"
   cmake -S "$source_dir" -B "$work/build" -G Ninja -DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF \
-    "-DTICKER_CREDIT_URL=$address" >/dev/null || fail "configuring with $address"
+    "-DTICKER_CREDIT_URL=$address" -DTICKER_APPSTREAM_ID=org.videoticker.Test >/dev/null || fail "configuring with $address"
 
   # The banner's C string.
   printf '#include <cstdio>\n#include "ticker_build_config.h"\nint main() { std::fputs(TICKER_CREDIT_URL, stdout); }\n' \
@@ -38,7 +38,7 @@ for address in '.ex-ample/?a="b"\c<d>&e'"'"'f;g' '-x\\y' 'off' 'https://example.
   # AppStream: well-formed, the homepage as given.
   homepage=$(python3 -c 'import sys, xml.etree.ElementTree as t
 print(t.parse(sys.argv[1]).getroot().find("url[@type=\"homepage\"]").text, end="")' \
-               "$work/build/org.example.videoticker.metainfo.xml") || fail "AppStream with $address"
+               "$work/build/org.videoticker.Test.metainfo.xml") || fail "AppStream with $address"
   [ "$homepage" = "$address" ] || fail "AppStream's homepage is $homepage, not $address"
 done
 
