@@ -357,7 +357,7 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     // handle makes the saver's rename over the copy fail.
     const auto kept = [&](const QString &text) {
         const QFileInfo file(copy.Path());
-        return file.exists() && file.size() == copy.Bytes(text).size() && copy.Read() == text;
+        return file.exists() && file.size() == OnDisk(copy.Bytes(text)).size() && copy.Read() == text;
     };
     for (const bool take : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");

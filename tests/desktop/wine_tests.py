@@ -40,7 +40,14 @@ class WineDesktop(dt.Desktop):
         self.prefix = tempfile.mkdtemp(prefix="ticker-wine-")
         base = os.environ.get("WINEPREFIX")
         if base and os.path.isfile(os.path.join(base, "system.reg")):
-            shutil.copytree(base, self.prefix, symlinks=True, dirs_exist_ok=True)
+            try:
+                shutil.copytree(base, self.prefix, symlinks=True, dirs_exist_ok=True)
+            except shutil.Error as error:
+                # The unit tests run in the same prefix meanwhile and make and
+                # remove their own files there: what went is not wanted.
+                gone = [e for e in error.args[0] if not os.path.lexists(e[0])]
+                if len(gone) != len(error.args[0]):
+                    raise
         self.env.update(TICKER_WINEPREFIX=self.prefix, WINEPREFIX=self.prefix)
         # A server that stays for the whole run, and wine's services started
         # now, holding none of a test's pipes.

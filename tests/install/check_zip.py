@@ -41,7 +41,7 @@ def check(path):
     readme = files.get("README.txt", b"")
     problems += windows_text("README.txt", readme)
     text = readme.decode("utf-8", "replace")
-    for word in ("lentavo.exe", "prestavo.exe", "Ticker.txt", "Ticker.ini", "Start in", "SmartScreen", "List file"):
+    for word in ("lentavo.exe", "prestavo.exe", "Ticker.txt", "Ticker.ini", "Start in", "SmartScreen", "Choose..."):
         if word not in text:
             problems.append(f"README.txt does not say {word!r}")
     for word in ("```", "./run", "sudo apt"):
