@@ -10,7 +10,7 @@
 #include <QSessionManager>
 #include <cstdio>
 
-#include "app/end_signals.h"
+#include "platform/posix/end_signals.h"
 #include "app/follow_rule.h"
 #include "app/message_boxes.h"
 #include "store/message_file.h"

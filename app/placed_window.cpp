@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/placed_window.h"
 
-#include "app/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>

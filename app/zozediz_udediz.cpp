@@ -19,7 +19,7 @@
 #include "app/placed_window.h"
 #include "app/save_notice.h"
 #include "app/window_roles.h"
-#include "app/x11_window.h"
+#include "platform/x11/x11_window.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/end_signals.h"
+#include "platform/posix/end_signals.h"
 
 #include <QSocketNotifier>
 
