@@ -16,7 +16,6 @@
 #include "store/known_file.h"
 #include "store/ticker_settings.h"
 
-class EndSignals;
 class QFileSystemWatcher;
 class QWidget;
 
@@ -142,5 +141,5 @@ private:
     };
     std::optional<Outside> outside;
 
-    std::unique_ptr<EndSignals> end_signals;
+    std::unique_ptr<QObject> end_signals;
 };

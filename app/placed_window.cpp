@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/placed_window.h"
 
-#include "platform/x11/x11_window.h"
+#include "platform/platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rescue how, std
     settle_timer.setSingleShot(true);
     connect(&settle_timer, &QTimer::timeout, this, [this] {
         if (window)
-            place.Settled(InsideOnScreen(window));
+            place.Settled(ThePlatform().InsideOnScreen(window));
     });
     window->installEventFilter(this);
 }
@@ -42,7 +42,7 @@ QRect PlacedWindow::Target() const
 
 QRect PlacedWindow::Current() const
 {
-    return window ? place.Current(InsideOnScreen(window)) : place.Stored();
+    return window ? place.Current(ThePlatform().InsideOnScreen(window)) : place.Stored();
 }
 
 void PlacedWindow::ScreensChanging()
@@ -68,13 +68,13 @@ void PlacedWindow::FollowScreens()
 void PlacedWindow::SettleNow()
 {
     shown = true;
-    place.Settled(InsideOnScreen(window));
+    place.Settled(ThePlatform().InsideOnScreen(window));
 }
 
 void PlacedWindow::StartSettling()
 {
     if (settle.count() == 0 && window)
-        place.Settled(InsideOnScreen(window));
+        place.Settled(ThePlatform().InsideOnScreen(window));
     else
         settle_timer.start(settle);
 }
@@ -101,7 +101,7 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
         if (place.IsSettled()) {
-            place.Keep(InsideOnScreen(window));
+            place.Keep(ThePlatform().InsideOnScreen(window));
             if (on_host_change)
                 on_host_change();
         } else if (shown && settle.count() > 0)

@@ -15,14 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/platform.h"
 
 namespace {
 
@@ -30,86 +23,16 @@ namespace {
 // may be starting up on a busy machine.
 constexpr int answer_wait_ms = 15000;
 
-QString SystemReason()
-{
-#ifdef Q_OS_WIN
-    return qt_error_string(int(GetLastError()));
-#else
-    return QString::fromLocal8Bit(std::strerror(errno));
-#endif
-}
-
 }  // namespace
 
 QByteArray FolderIdentity(const QString &folder, QString *why)
 {
-#ifdef Q_OS_WIN
-    const HANDLE handle =
-        CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), 0,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
-    if (!known && why)
-        *why = SystemReason();
-    if (handle != INVALID_HANDLE_VALUE)
-        CloseHandle(handle);
-    if (!known)
-        return {};
-    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':'
-         + QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
-#else
-    struct stat status;
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
-        if (why)
-            *why = SystemReason();
-        return {};
-    }
-    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
-#endif
+    return ThePlatform().FolderIdentity(folder, why);
 }
 
 QString PrivateFolder(QString *why)
 {
-    const auto none = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return QString();
-    };
-#ifdef Q_OS_WIN
-    // The user's own profile, which other users cannot write.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty() || !QDir().mkpath(runtime))
-        return none(QStandardPaths::displayName(QStandardPaths::RuntimeLocation));
-    return runtime;
-#else
-    // Qt makes it, or refuses one that is not the user's own with mode 0700.
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty())
-            return runtime;
-    }
-    // Without one (a session started without a login manager), never Qt's
-    // fallback in the shared temporary folder, where another user may have
-    // made it first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
-    // A folder of its own, so that nothing else there is ever made private.
-    const QString parent = QDir(cache).filePath(QStringLiteral("video-ticker"));
-    const QString folder = QDir(parent).filePath(QStringLiteral("runtime"));
-    const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
-        return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
-    struct stat status;
-    if (::lstat(native.constData(), &status) != 0)
-        return none(QStringLiteral("cannot look at \"%1\": %2").arg(folder, SystemReason()));
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return none(QStringLiteral("\"%1\" is not a folder of this user's own").arg(folder));
-    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return none(QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason()));
-    return folder;
-#endif
+    return ThePlatform().PrivateFolder(why);
 }
 
 SingleInstance::SingleInstance(const QString &folder, const QString &this_word) : word(this_word)
@@ -130,12 +53,7 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
                       .arg(why);
         return;
     }
-#ifdef Q_OS_WIN
-    // Named pipes are seen by every user: the name carries whose it is.
-    server_name = key + u'-' + qEnvironmentVariable("USERNAME");
-#else
-    server_name = QDir(own).filePath(key);
-#endif
+    server_name = ThePlatform().LocalServerName(own, key);
     lock = std::make_unique<QLockFile>(QDir(own).filePath(key + QStringLiteral(".lock")));
     // Never stale by age: only a lock whose owner has died is taken over.
     lock->setStaleLockTime(0);
@@ -192,10 +110,8 @@ bool SingleInstance::AskToComeForward(int wait_ms)
     if (!hello.startsWith("pid "))
         return false;
     running_pid = hello.mid(4).toLongLong();
-#ifdef Q_OS_WIN
     // This start was given the foreground by the host's click: pass it on.
-    AllowSetForegroundWindow(DWORD(running_pid));
-#endif
+    ThePlatform().AllowForeground(running_pid);
     socket.write(QStringLiteral("show %1\n").arg(word).toUtf8());
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/platform.h"
+
 WindowSystem ChooseWindowSystem(const Session &session)
 {
     // An explicit choice is always honoured.
@@ -18,15 +20,9 @@ WindowSystem ChooseWindowSystem(const Session &session)
 
 WindowSystem ChooseWindowSystem(bool platform_chosen)
 {
-#ifdef Q_OS_LINUX
-    return ChooseWindowSystem(Session{
-        platform_chosen,
-        !qEnvironmentVariableIsEmpty("DISPLAY"),
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
-        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"),
-    });
-#else
-    Q_UNUSED(platform_chosen);
-    return WindowSystem::AsChosen;
-#endif
+    const std::optional<DisplayNames> displays = ThePlatform().Displays();
+    if (!displays)
+        return WindowSystem::AsChosen;
+    return ChooseWindowSystem(
+        Session{platform_chosen, displays->x_display, displays->wayland_display, displays->wayland_session});
 }

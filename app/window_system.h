@@ -22,6 +22,6 @@ struct Session {
 
 WindowSystem ChooseWindowSystem(const Session &session);
 
-// The same for this process's environment, on Linux; elsewhere always
-// AsChosen.
+// The same for this process's environment, where there is more than one
+// window system; elsewhere always AsChosen.
 WindowSystem ChooseWindowSystem(bool platform_chosen);

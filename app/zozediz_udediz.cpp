@@ -19,7 +19,7 @@
 #include "app/placed_window.h"
 #include "app/save_notice.h"
 #include "app/window_roles.h"
-#include "platform/x11/x11_window.h"
+#include "platform/platform.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -49,9 +49,9 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     files->EndOnRequest();
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
-    WatchForDestruction(root, [this] { files->EndWithoutBox(); });
+    ThePlatform().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
     // The display itself gone: nothing can be shown or asked any more.
-    OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
+    ThePlatform().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
     exit_status = QApplication::exec();
 }
 
@@ -140,15 +140,15 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
         AsStrip(PlaceOnScreens(ticker_stored, ScreenRects(), PrimaryArea(), Rescue::TopLeft), ScreenRects(),
                 PrimaryArea());
     ticker_framed = settings.tf != QStringLiteral("OFF");
-#if defined(Q_OS_WIN)
-    // Windows hides an owned window with its owner: there the ticker has no
-    // parent, so that it stays up when the configuration window is minimised,
-    // as it does elsewhere, and it goes when that window goes.
-    cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
-    QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
-#else
-    cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
-#endif
+    if (ThePlatform().OwnedWindowsHideWithOwner()) {
+        // There the ticker has no parent, so that it stays up when the
+        // configuration window is minimised, as it does elsewhere, and it
+        // goes when that window goes.
+        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
+        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
+    } else {
+        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
+    }
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, Rescue::TopLeft, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     cw->move(cw_place->Target().topLeft());
@@ -192,7 +192,7 @@ void ZozedizUdediz::Setup()
 {
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
-    ticker_frame = FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
+    ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     files->Changed();
     QString text;
     if (tf == QStringLiteral("ON")) {

@@ -6,11 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/platform.h"
 #include "store/whole_file.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -21,30 +18,8 @@ constexpr qint64 coarsest_tick_ns = 2'000'000'000;
 
 FileStamp StampOf(const QString &path)
 {
-    FileStamp stamp;
-#ifdef Q_OS_UNIX
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
-    stamp.size = info.st_size;
-#if defined(Q_OS_DARWIN)
-    stamp.modified_ns = qint64(info.st_mtimespec.tv_sec) * 1'000'000'000 + info.st_mtimespec.tv_nsec;
-#else
-    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-#endif
-#else
-    // No inode here: a file renamed in has a birth time of its own.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return stamp;
-    stamp.exists = true;
-    stamp.id = quint64(info.birthTime().toMSecsSinceEpoch());
-    stamp.size = info.size();
-    stamp.modified_ns = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
-#endif
-    return stamp;
+    const FileFacts facts = ThePlatform().Stamp(path);
+    return {facts.exists, facts.id, facts.size, facts.modified_ns};
 }
 
 Sighting Look(const QString &path)

@@ -4,7 +4,6 @@
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,9 +52,3 @@ EndSignals::~EndSignals()
     }
 }
 
-#else
-
-EndSignals::EndSignals(std::function<void()> handler) : on_end(std::move(handler)) {}
-EndSignals::~EndSignals() = default;
-
-#endif

@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace win {
+
+// Whole files as the program reads and writes them; see store/whole_file.h.
+std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit);
+std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why);
+// `bytes` as they are, line ends included.
+std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit);
+QString WorkingFolder();
+
+}  // namespace win
