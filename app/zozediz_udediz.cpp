@@ -193,7 +193,6 @@ void ZozedizUdediz::Setup()
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
     ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
-    files->Changed();
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");
@@ -202,6 +201,8 @@ void ZozedizUdediz::Setup()
         tf = QStringLiteral("ON");
         text = QStringLiteral("Ticker frame turned ON\nrestart program,then\ndrag and resize ticker.");
     }
+    // The new choice, also for an end without a display while the box is up.
+    files->Changed();
     Ask(root, {QMessageBox::Information, QStringLiteral("Setup"), text});
 }
 
