@@ -15,6 +15,9 @@ WindowSystem ChooseWindowSystem(const Session &session)
         return WindowSystem::None;
     if ((session.wayland_display || session.wayland_session) && session.x_display)
         return WindowSystem::XWayland;
+    // Qt would try the dead socket, and abort.
+    if (session.wayland_display && !session.x_display && !session.wayland_listening)
+        return WindowSystem::WaylandGone;
     return WindowSystem::AsChosen;
 }
 
@@ -23,6 +26,9 @@ WindowSystem ChooseWindowSystem(bool platform_chosen)
     const std::optional<DisplayNames> displays = ThePlatform().Displays();
     if (!displays)
         return WindowSystem::AsChosen;
-    return ChooseWindowSystem(
-        Session{platform_chosen, displays->x_display, displays->wayland_display, displays->wayland_session});
+    Session session{platform_chosen, displays->x_display, displays->wayland_display, displays->wayland_session};
+    // Asked only where it decides.
+    if (!platform_chosen && session.wayland_display && !session.x_display)
+        session.wayland_listening = ThePlatform().WaylandDisplay() != WaylandSocket::Stale;
+    return ChooseWindowSystem(session);
 }

@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -1034,6 +1035,20 @@ class Wayland(DesktopCase):
             for option in ("--help", "--version"):
                 self.assertEqual(subprocess.run([os.environ[program], option], env=bare,
                                                 capture_output=True, timeout=10).returncode, 0)
+        self.assertEqual(os.listdir(folder), [], "nothing written")
+        # A Wayland display left behind by a compositor that is gone: its
+        # socket, where nothing listens.
+        runtime = tempfile.mkdtemp(prefix="ticker-xdg-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        with socket.socket(socket.AF_UNIX) as gone:
+            gone.bind(os.path.join(runtime, "wayland-gone"))
+        stale = dict(bare, XDG_RUNTIME_DIR=runtime)
+        for name in ("wayland-gone", runtime + "/wayland-gone"):
+            result = subprocess.run([os.environ["LENTAVO"]], cwd=folder, capture_output=True, text=True,
+                                    timeout=10, env=dict(stale, WAYLAND_DISPLAY=name))
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+            self.assertIn("no Wayland compositor listens", result.stderr)
         self.assertEqual(os.listdir(folder), [], "nothing written")
         # Qt's options in the = form reach Qt: a platform chosen is a platform used.
         for form in ("-platform=offscreen", "--platform=offscreen"):
