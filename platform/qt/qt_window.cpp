@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/qt_window.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QRect>
 #include <QWidget>
@@ -22,16 +23,24 @@ namespace {
 std::function<void()> on_display_lost;
 QString broken_line;
 std::function<bool()> connection_broke;
+bool broken_seen = false;
 QtMessageHandler earlier_handler = nullptr;
 
 void DropBrokenConnectionWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (on_display_lost && type == QtWarningMsg && text.startsWith(broken_line)) {
-        // Nothing to ask at the exit: Qt ends the process right after this
-        // line, and maybe without running the exit's handlers.
-        if (!connection_broke)
+    if (type == QtWarningMsg && text.startsWith(broken_line)) {
+        // Qt may say so on more than one thread, each about to end the
+        // process: the first writes the files, the others wait for it.
+        static QMutex ending;
+        const QMutexLocker lock(&ending);
+        if (on_display_lost && !connection_broke) {
+            // Nothing to ask at the exit: Qt ends the process right after
+            // this line, maybe without running the exit's handlers.
             std::exchange(on_display_lost, {})();
-        return;
+            broken_seen = true;
+        }
+        if (on_display_lost || broken_seen)
+            return;
     }
     if (earlier_handler)
         earlier_handler(type, context, text);
