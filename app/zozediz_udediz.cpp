@@ -50,8 +50,6 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
     ThePlatform().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
-    // The display itself gone: nothing can be shown or asked any more.
-    ThePlatform().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
     exit_status = QApplication::exec();
 }
 
@@ -186,6 +184,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     root_place->OnHostChange([this] { files->Changed(); });
     cw_place->OnHostChange([this] { files->Changed(); });
     screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
+    // The display itself gone: nothing can be shown or asked any more.
+    ThePlatform().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
 }
 
 void ZozedizUdediz::Setup()
