@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "app/single_instance.h"
+#include "fake_platform.h"
 
 namespace {
 
@@ -50,6 +52,26 @@ TEST(SingleInstance, ALaterStartLearnsWhoRunsSoThatItCanLetItComeForward)
     EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
     // Here both are this process.
     EXPECT_EQ(later.RunningPid(), QCoreApplication::applicationPid());
+}
+
+TEST(SingleInstance, TheLockIsKeptInThePlatformsPrivateFolderAndTheForegroundPassedOn)
+{
+    QTemporaryDir folder, own;
+    ASSERT_TRUE(folder.isValid() && own.isValid());
+    FakePlatform platform;
+    platform.private_folder = own.path();
+    {
+        RunningCopy running(folder.path());
+        ASSERT_EQ(running.claimed, SingleInstance::Claimed::Owner);
+        const QStringList locks = QDir(own.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(locks.size(), 1) << qPrintable(locks.join(' '));
+
+        SingleInstance later(folder.path(), QStringLiteral("fast"));
+        EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
+        EXPECT_EQ(platform.foreground_allowed, std::vector<qint64>{QCoreApplication::applicationPid()});
+    }
+    EXPECT_TRUE(QDir(own.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "given back when the copy ends";
 }
 
 }  // namespace
