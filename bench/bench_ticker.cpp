@@ -206,6 +206,17 @@ void BM_WrapWorst(benchmark::State &state)
 }
 BENCHMARK(BM_WrapWorst)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
+// Runs the event loop for `ms`; the seconds it really ran.
+double RunFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.
 void BM_Speed(benchmark::State &state)
 {
@@ -228,12 +239,7 @@ void BM_Speed(benchmark::State &state)
         // Sampling every millisecond sees every frame and skips the wrap jumps.
         sample.setTimerType(Qt::PreciseTimer);
         sample.start(1);
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer::singleShot(10000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double seconds = RunFor(10000);
         state.SetIterationTime(seconds);
         state.counters["px_per_s"] = moved / seconds;
         state.counters["target"] = 100.0 * step;
@@ -258,16 +264,9 @@ void BM_FrameClockCpu(benchmark::State &state)
             cw.show();
             cw.BackgroundTask();
             // Past the start: the window mapped, the source chosen.
-            QEventLoop settle;
-            QTimer::singleShot(1000, Qt::PreciseTimer, &settle, &QEventLoop::quit);
-            settle.exec();
+            RunFor(1000);
             const auto cpu_before = ThePlatform().ProcessCpuTime();
-            QElapsedTimer clock;
-            clock.start();
-            QEventLoop loop;
-            QTimer::singleShot(10000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-            loop.exec();
-            const double seconds = clock.nsecsElapsed() / 1e9;
+            const double seconds = RunFor(10000);
             const auto cpu = ThePlatform().ProcessCpuTime() - cpu_before;
             const double cpu_ms = std::chrono::duration<double, std::milli>(cpu).count();
             state.SetIterationTime(seconds);

@@ -7,6 +7,7 @@ set(TICKER_PLATFORM_SOURCES
   ${here}/platform.cpp
   ${here}/frame_pacer.cpp
   ${here}/links.cpp
+  ${here}/qt/qt_file.cpp
   ${here}/qt/qt_window.cpp
 )
 set(TICKER_PLATFORM_LIBRARIES)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/links.h"
+#include "platform/qt/qt_file.h"
 
 namespace posix {
 
@@ -20,11 +21,6 @@ namespace posix {
 // PATH_MAX does not survive.
 
 namespace {
-
-QString TooLarge(FileLimit limit)
-{
-    return QStringLiteral("larger than %1").arg(QString::fromLatin1(limit.words));
-}
 
 QString SystemReason(int error = errno)
 {
@@ -114,13 +110,7 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QS
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return refuse(QStringLiteral("not a regular file"));
-    // A file that grows while it is read is still read no further.
-    QByteArray bytes = opened.read(limit.bytes + 1);
-    if (opened.error() != QFileDevice::NoError)
-        return refuse(opened.errorString());
-    if (bytes.size() > limit.bytes)
-        return refuse(TooLarge(limit));
-    return bytes;
+    return ReadOpened(opened, limit, why);
 }
 
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit)

@@ -7,14 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-QString TooLarge(FileLimit limit)
-{
-    return QStringLiteral("larger than %1").arg(QString::fromLatin1(limit.words));
-}
-
-}  // namespace
+#include "platform/qt/qt_file.h"
 
 namespace win {
 
@@ -50,13 +43,7 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QS
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
-    // A file that grows while it is read is still read no further.
-    QByteArray bytes = file.read(limit.bytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
-    if (bytes.size() > limit.bytes)
-        return refuse(TooLarge(limit));
-    return bytes;
+    return ReadOpened(file, limit, why);
 }
 
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit)
