@@ -595,9 +595,15 @@ class Scrolling(DesktopCase):
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
         time.sleep(3)
-        first, t1 = self.desktop.grey(*area)
-        time.sleep(1)
-        second, t2 = self.desktop.grey(*area)
+        # Several captures a second apart, the shifts between them added up:
+        # a capture's own time is known only to within how long it took,
+        # which on a loaded machine is a fair part of a second.
+        captures = []
+        for _ in range(4):
+            if captures:
+                time.sleep(1)
+            captures.append(self.desktop.grey(*area))
+        first = captures[0][0]
         pixels = [b for b in first if 0 < b < 255]
         self.assertTrue(any(b > 128 for b in first), "text on the strip")
         self.assertLess(len(pixels), len(first) // 4, "black with white text")
@@ -605,7 +611,8 @@ class Scrolling(DesktopCase):
         shots = os.environ.get("SHOTS_DIR", ".")
         os.makedirs(shots, exist_ok=True)
         self.desktop.screenshot(os.path.join(shots, program.lower() + ".png"))
-        speed = self.shift(first, second, t["w"], t["h"], 500) / (t2 - t1)
+        moved = sum(self.shift(a, b, t["w"], t["h"], 500) for (a, _), (b, _) in zip(captures, captures[1:]))
+        speed = moved / (captures[-1][1] - captures[0][1])
         print(f"{program.lower()}: {speed:.1f} px/s", file=sys.stderr)
         run.close()
         return speed
