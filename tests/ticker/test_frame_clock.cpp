@@ -99,10 +99,11 @@ TEST(FrameClock, ASourceThatAnswersAtOnceStillGivesTheTextWallClockTime)
     // A wait for the display that returns at once: every question answered
     // as soon as the event loop turns, far faster than any display.
     Clocked t;
-    t.platform.make_source = [] {
+    t.platform.make_source = [window = &t.window] {
         auto source = std::make_unique<FakePlatform::Source>();
-        source->on_ask = [](FakePlatform::Source &s) {
-            QTimer::singleShot(0, [frame = s.frame] { frame(); });
+        // Through the window, so that an answer still queued goes with it.
+        source->on_ask = [window](FakePlatform::Source &s) {
+            QTimer::singleShot(0, window, [frame = s.frame] { frame(); });
         };
         return source;
     };
