@@ -2,15 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop of X11 and Wayland on a POSIX system.
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QDir>
 #include <QWidget>
 
 #include "platform/platform.h"
 #include "platform/posix/end_signals.h"
 #include "platform/posix/posix_system.h"
-#include "platform/posix/whole_file_posix.h"
 #include "platform/qt/qt_window.h"
+#include "platform/whole_file_system.h"
 #include "platform/x11/x11_window.h"
 #include "platform/x11/x_present.h"
 
@@ -64,18 +63,18 @@ public:
     FileFacts Stamp(const QString &path) override { return posix::Stamp(path); }
     std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
     {
-        return posix::NotAFileOfOurs(path, limit);
+        return system_file::NotAFileOfOurs(path, limit);
     }
     std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why) override
     {
-        return posix::ReadWholeFile(path, limit, why);
+        return system_file::ReadWholeFile(path, limit, why);
     }
     std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit) override
     {
-        return posix::WriteWholeFile(path, bytes, limit);
+        return system_file::WriteWholeFile(path, bytes, limit);
     }
     QByteArray AsOnDisk(QByteArray text) override { return text; }
-    QString WorkingFolder() override { return posix::WorkingFolder(); }
+    QString WorkingFolder() override { return system_file::WorkingFolder(); }
 
     std::unique_ptr<QObject> WatchEndRequests(std::function<void()> on_end) override
     {

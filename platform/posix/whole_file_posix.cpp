@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/posix/whole_file_posix.h"
+#include "platform/whole_file_system.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,7 +14,7 @@
 #include "platform/links.h"
 #include "platform/qt/qt_file.h"
 
-namespace posix {
+namespace system_file {
 
 // By bytes, relative to the working folder: Qt would make every name a full
 // path of decoded text, which a folder name that is not UTF-8 or longer than
@@ -181,4 +181,4 @@ QString WorkingFolder()
     return last_seen;
 }
 
-}  // namespace posix
+}  // namespace system_file

@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_window.h"
+#include "platform/whole_file_system.h"
 #include "platform/win/desktop_compositor.h"
-#include "platform/win/whole_file_win.h"
 #include "platform/win/win_system.h"
 
 namespace {
@@ -48,18 +48,18 @@ public:
     FileFacts Stamp(const QString &path) override { return win::Stamp(path); }
     std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
     {
-        return win::NotAFileOfOurs(path, limit);
+        return system_file::NotAFileOfOurs(path, limit);
     }
     std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why) override
     {
-        return win::ReadWholeFile(path, limit, why);
+        return system_file::ReadWholeFile(path, limit, why);
     }
     std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit) override
     {
-        return win::WriteWholeFile(path, bytes, limit);
+        return system_file::WriteWholeFile(path, bytes, limit);
     }
     QByteArray AsOnDisk(QByteArray text) override { return text.replace("\n", "\r\n"); }
-    QString WorkingFolder() override { return win::WorkingFolder(); }
+    QString WorkingFolder() override { return system_file::WorkingFolder(); }
 
     // Windows ends a program through its windows, which the program answers.
     std::unique_ptr<QObject> WatchEndRequests(std::function<void()>) override { return nullptr; }

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/win/whole_file_win.h"
+#include "platform/whole_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 #include "platform/qt/qt_file.h"
 
-namespace win {
+namespace system_file {
 
 // Windows paths are whole wide strings, and its links need rights that other
 // users do not have: Qt's files as they are.
@@ -72,4 +72,4 @@ QString WorkingFolder()
     return QDir::currentPath();
 }
 
-}  // namespace win
+}  // namespace system_file

@@ -8,13 +8,14 @@
 
 #include "platform/platform.h"
 
-namespace posix {
+namespace system_file {
 
-// Whole files as the program reads and writes them; see store/whole_file.h.
+// Whole files as the program reads and writes them (see store/whole_file.h),
+// in the system's own calls: one implementation a system, chosen by the build.
 std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit);
 std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why);
 // `bytes` as they are, line ends included.
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit);
 QString WorkingFolder();
 
-}  // namespace posix
+}  // namespace system_file
