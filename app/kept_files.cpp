@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/end_signals.h"
 #include "app/follow_rule.h"
 #include "app/message_boxes.h"
+#include "platform/platform.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -517,7 +517,7 @@ bool KeptFiles::SaveBothQuietly(bool display)
 
 void KeptFiles::EndOnRequest()
 {
-    end_signals = std::make_unique<EndSignals>([this] { EndWithoutBox(); });
+    end_signals = ThePlatform().WatchEndRequests([this] { EndWithoutBox(); });
     // The end of the desktop session, and on Windows shutdown and logoff.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
         WaitForSaves();

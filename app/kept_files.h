@@ -17,7 +17,6 @@
 #include "store/recovery_copy.h"
 #include "store/ticker_settings.h"
 
-class EndSignals;
 class QFileSystemWatcher;
 class QWidget;
 
@@ -197,5 +196,5 @@ private:
     bool typing_kept = false;
     std::optional<QByteArray> copy_bytes;
 
-    std::unique_ptr<EndSignals> end_signals;
+    std::unique_ptr<QObject> end_signals;
 };

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/placed_window.h"
 
-#include "app/x11_window.h"
+#include "platform/platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,13 +24,13 @@ QRect PrimaryArea()
 }
 
 PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rule placing, std::chrono::milliseconds quiet)
-    : window(placed), rule(std::move(placing)), settle(quiet), place(stored)
+    : window(placed), rule(std::move(placing)), settle(quiet), place(stored), inside(placed->geometry())
 {
     place.Ask(Target());
     settle_timer.setSingleShot(true);
     connect(&settle_timer, &QTimer::timeout, this, [this] {
         if (window)
-            place.Settled(InsideOnScreen(window));
+            place.Settled(LookAtInside());
     });
     window->installEventFilter(this);
 }
@@ -42,7 +42,9 @@ QRect PlacedWindow::Target() const
 
 QRect PlacedWindow::Current() const
 {
-    return window ? place.Current(InsideOnScreen(window)) : place.Stored();
+    // As the window's last move or resize left it: asking the window system
+    // each time would cost a round trip to it at every keystroke.
+    return window ? place.Current(inside) : place.Stored();
 }
 
 void PlacedWindow::ScreensChanging()
@@ -68,13 +70,19 @@ void PlacedWindow::FollowScreens()
 void PlacedWindow::SettleNow()
 {
     shown = true;
-    place.Settled(InsideOnScreen(window));
+    place.Settled(LookAtInside());
+}
+
+QRect PlacedWindow::LookAtInside()
+{
+    inside = ThePlatform().InsideOnScreen(window);
+    return inside;
 }
 
 void PlacedWindow::StartSettling()
 {
     if (settle.count() == 0 && window)
-        place.Settled(InsideOnScreen(window));
+        place.Settled(LookAtInside());
     else
         settle_timer.start(settle);
 }
@@ -90,6 +98,7 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         // On screen: the window manager has framed and placed it by now, or
         // is about to; its geometry counts once it has been still a while.
         if (!shown && window->windowHandle()->isExposed()) {
+            LookAtInside();
             shown = true;
             StartSettling();
         }
@@ -101,11 +110,14 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
         if (place.IsSettled()) {
-            place.Keep(InsideOnScreen(window));
+            place.Keep(LookAtInside());
             if (on_host_change)
                 on_host_change();
-        } else if (shown && settle.count() > 0)
-            settle_timer.start(settle);
+        } else {
+            LookAtInside();
+            if (shown && settle.count() > 0)
+                settle_timer.start(settle);
+        }
         break;
     default:
         break;

@@ -46,11 +46,14 @@ protected:
 
 private:
     void StartSettling();
+    // Where the window's inside is now, as the window system says; kept.
+    QRect LookAtInside();
 
     QPointer<QWidget> window;
     Rule rule;
     std::chrono::milliseconds settle;
     WindowPlace place;
+    QRect inside;  // as last looked at
     QTimer settle_timer;
     bool shown = false;
     std::function<void()> on_host_change;

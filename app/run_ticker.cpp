@@ -178,6 +178,12 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         std::fprintf(stderr, "%s: no display to show the ticker on: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
                      qPrintable(name));
         return 1;
+    case WindowSystem::WaylandGone:
+        std::fprintf(stderr,
+                     "%s: no display to show the ticker on: no Wayland compositor listens at WAYLAND_DISPLAY=%s, "
+                     "and DISPLAY is not set\n",
+                     qPrintable(name), qPrintable(qEnvironmentVariable("WAYLAND_DISPLAY")));
+        return 1;
     }
     std::vector<char *> qt_argv;
     for (QByteArray &argument : qt_arguments)

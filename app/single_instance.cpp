@@ -16,15 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/platform.h"
 
 namespace {
 
@@ -34,111 +26,17 @@ constexpr int answer_wait_ms = 15000;
 // A start that has waited this long says so, and then looks again this often.
 constexpr int said_after_ms = 1000;
 constexpr int step_ms = 50;
-#ifndef Q_OS_WIN
-// The longest path a Unix socket can be named by.
-constexpr qsizetype socket_path_max = 107;
-#endif
-
-QString SystemReason()
-{
-#ifdef Q_OS_WIN
-    return qt_error_string(int(GetLastError()));
-#else
-    return QString::fromLocal8Bit(std::strerror(errno));
-#endif
-}
 
 }  // namespace
 
 QByteArray FolderIdentity(const QString &folder, QString *why)
 {
-#ifdef Q_OS_WIN
-    const HANDLE handle =
-        CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), 0,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
-    if (!known && why)
-        *why = SystemReason();
-    if (handle != INVALID_HANDLE_VALUE)
-        CloseHandle(handle);
-    if (!known)
-        return {};
-    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':'
-         + QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
-#else
-    struct stat status;
-    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
-        if (why)
-            *why = SystemReason();
-        return {};
-    }
-    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
-#endif
-}
-
-QString LockFolderPlace(const UserFolders &folders)
-{
-    const auto usable = [](const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); };
-    if (usable(folders.runtime))
-        return QDir::cleanPath(folders.runtime);
-    // A folder of its own, so that nothing else there is ever made private.
-    const QString own = QStringLiteral("video-ticker/lock");
-    if (usable(folders.local_app_data))
-        return QDir(folders.local_app_data).filePath(own);
-    if (usable(folders.state))
-        return QDir(folders.state).filePath(own);
-    if (usable(folders.home))
-        return QDir(folders.home).filePath(QStringLiteral(".local/state/") + own);
-    return {};
+    return ThePlatform().FolderIdentity(folder, why);
 }
 
 QString PrivateFolder(QString *why)
 {
-    const auto none = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return QString();
-    };
-    UserFolders folders;
-#ifdef Q_OS_WIN
-    folders.local_app_data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString folder = LockFolderPlace(folders);
-    if (folder.isEmpty())
-        return none(QStringLiteral("there is no local application data folder"));
-    // The user's own, which other users cannot write.
-    if (!QDir().mkpath(folder))
-        return none(QStringLiteral("cannot make \"%1\"").arg(QDir::toNativeSeparators(folder)));
-    return folder;
-#else
-    folders.runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    folders.state = qEnvironmentVariable("XDG_STATE_HOME");
-    folders.home = qEnvironmentVariable("HOME");
-    if (!LockFolderPlace({folders.runtime, {}, {}, {}}).isEmpty()) {
-        // Qt makes it private, or refuses one that is not the user's own and
-        // falls back on the shared temporary folder, where another user may
-        // have made it first: never that.
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(folders.runtime))
-            return runtime;
-        folders.runtime.clear();
-    }
-    const QString folder = LockFolderPlace(folders);
-    if (folder.isEmpty())
-        return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
-    const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(QFileInfo(folder).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
-        return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
-    struct stat status;
-    if (::lstat(native.constData(), &status) != 0)
-        return none(QStringLiteral("cannot look at \"%1\": %2").arg(folder, SystemReason()));
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return none(QStringLiteral("\"%1\" is not a folder of this user's own").arg(folder));
-    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return none(QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason()));
-    return folder;
-#endif
+    return ThePlatform().PrivateFolder(why);
 }
 
 QString NotALockFile(const QString &path)
@@ -173,19 +71,7 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
                       .arg(why);
         return;
     }
-#ifdef Q_OS_WIN
-    // Named pipes are seen by every user: the name carries whose it is.
-    server_name = key + u'-' + qEnvironmentVariable("USERNAME");
-#else
-    server_name = QDir(own).filePath(key);
-    // Too long to name a socket by (a long home folder's path): named
-    // through the folder held open instead, a short path to the same place.
-    if (QFile::encodeName(server_name).size() > socket_path_max) {
-        folder_fd = ::open(QFile::encodeName(own).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_fd >= 0)
-            server_name = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_fd).arg(key);
-    }
-#endif
+    server_name = ThePlatform().LocalServerName(own, key);
     lock = std::make_unique<QLockFile>(QDir(own).filePath(key + QStringLiteral(".lock")));
     // Never stale by age: only a lock whose owner has died is taken over.
     lock->setStaleLockTime(0);
@@ -193,12 +79,8 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
 
 SingleInstance::~SingleInstance()
 {
-    // The socket is removed through the folder while it is still open.
+    // Removed while its name, which may lead through the held-open folder, still reaches it.
     server.close();
-#ifndef Q_OS_WIN
-    if (folder_fd >= 0)
-        ::close(folder_fd);
-#endif
 }
 
 SingleInstance::Claimed SingleInstance::Claim(const std::function<bool()> &waiting)
@@ -282,10 +164,8 @@ bool SingleInstance::AskToComeForward(const QDeadlineTimer &deadline, const std:
     if (!hello.startsWith("pid "))
         return false;
     running_pid = hello.mid(4).toLongLong();
-#ifdef Q_OS_WIN
     // This start was given the foreground by the host's click: pass it on.
-    AllowSetForegroundWindow(DWORD(running_pid));
-#endif
+    ThePlatform().AllowForeground(running_pid);
     socket.write(QStringLiteral("show %1\n").arg(word).toUtf8());
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/lock_folder.h"
+
 // One program per folder: two copies writing the same two files would throw
 // each other's edits away. The lock and the socket live in a private folder
 // of the user's own (see LockFolderPlace), named after the working folder's
@@ -64,9 +66,6 @@ private:
     QString warning;
     qint64 running_pid = 0;
     bool gave_up = false;
-    // The private folder, held open where the socket's path is too long for
-    // a Unix socket and is named through it instead.
-    int folder_fd = -1;
     std::unique_ptr<QLockFile> lock;
     QLocalServer server;
     std::function<void(const QString &)> on_show;
@@ -77,21 +76,6 @@ private:
 // system's reason in `why`, when the folder cannot be looked at.
 QByteArray FolderIdentity(const QString &folder, QString *why = nullptr);
 
-// The folders of the user's own that the lock's folder may be in, as the
-// session gives them; empty where it gives none.
-struct UserFolders {
-    QString runtime;         // $XDG_RUNTIME_DIR
-    QString state;           // $XDG_STATE_HOME
-    QString home;            // $HOME
-    QString local_app_data;  // on Windows, the user's local application data
-};
-// Where the lock and the socket are kept: the runtime folder when there is
-// one (itself: it is the user's own, mode 0700); else "video-ticker/lock" in
-// the user's state folder ($XDG_STATE_HOME, or ~/.local/state), which no
-// cache cleaner empties and no build shares; on Windows the same in the local
-// application data folder, never the profile itself. Folders given as
-// relative paths are no folders. Empty when there is none.
-QString LockFolderPlace(const UserFolders &folders);
 
 // That folder, made where missing: "video-ticker/lock" with mode 0700, and
 // checked to be a folder of the user's own and no link. Empty, with the

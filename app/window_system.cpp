@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/platform.h"
+
 WindowSystem ChooseWindowSystem(const Session &session)
 {
     // An explicit choice is always honoured.
@@ -13,20 +15,20 @@ WindowSystem ChooseWindowSystem(const Session &session)
         return WindowSystem::None;
     if ((session.wayland_display || session.wayland_session) && session.x_display)
         return WindowSystem::XWayland;
+    // Qt would try the dead socket, and abort.
+    if (session.wayland_display && !session.x_display && !session.wayland_listening)
+        return WindowSystem::WaylandGone;
     return WindowSystem::AsChosen;
 }
 
 WindowSystem ChooseWindowSystem(bool platform_chosen)
 {
-#ifdef Q_OS_LINUX
-    return ChooseWindowSystem(Session{
-        platform_chosen,
-        !qEnvironmentVariableIsEmpty("DISPLAY"),
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
-        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"),
-    });
-#else
-    Q_UNUSED(platform_chosen);
-    return WindowSystem::AsChosen;
-#endif
+    const std::optional<DisplayNames> displays = ThePlatform().Displays();
+    if (!displays)
+        return WindowSystem::AsChosen;
+    Session session{platform_chosen, displays->x_display, displays->wayland_display, displays->wayland_session};
+    // Asked only where it decides.
+    if (!platform_chosen && session.wayland_display && !session.x_display)
+        session.wayland_listening = ThePlatform().WaylandDisplay() != WaylandSocket::Stale;
+    return ChooseWindowSystem(session);
 }

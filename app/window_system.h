@@ -10,6 +10,7 @@ enum class WindowSystem {
     AsChosen,  // what the command line, QT_QPA_PLATFORM or Qt's default says
     XWayland,  // the xcb platform, on the session's X display
     None,      // no display at all: nothing to show the windows on
+    WaylandGone,  // only a Wayland display, where no compositor listens
 };
 
 // What the environment says about the session.
@@ -18,10 +19,11 @@ struct Session {
     bool x_display;        // DISPLAY
     bool wayland_display;  // WAYLAND_DISPLAY
     bool wayland_session;  // XDG_SESSION_TYPE=wayland
+    bool wayland_listening = true;  // a compositor answers at WAYLAND_DISPLAY
 };
 
 WindowSystem ChooseWindowSystem(const Session &session);
 
-// The same for this process's environment, on Linux; elsewhere always
-// AsChosen.
+// The same for this process's environment, where there is more than one
+// window system; elsewhere always AsChosen.
 WindowSystem ChooseWindowSystem(bool platform_chosen);

@@ -23,7 +23,7 @@
 #include "app/save_notice.h"
 #include "app/tab_order.h"
 #include "app/window_roles.h"
-#include "app/x11_window.h"
+#include "platform/platform.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -65,9 +65,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     files->EndOnRequest();
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
-    WatchForDestruction(root, [this] { files->EndWithoutBox(); });
-    // The display itself gone: nothing can be shown or asked any more.
-    OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
+    ThePlatform().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
     exit_status = QApplication::exec();
 }
 
@@ -180,15 +178,15 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
     const QRect ticker_shown = strip(ticker_stored);
     ticker_framed = TickerFramed(settings.tf);
-#if defined(Q_OS_WIN)
-    // Windows hides an owned window with its owner: there the ticker has no
-    // parent, so that it stays up when the configuration window is minimised,
-    // as it does elsewhere, and it goes when that window goes.
-    cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
-    QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
-#else
-    cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
-#endif
+    if (ThePlatform().OwnedWindowsHideWithOwner()) {
+        // There the ticker has no parent, so that it stays up when the
+        // configuration window is minimised, as it does elsewhere, and it
+        // goes when that window goes.
+        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
+        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
+    } else {
+        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
+    }
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     // Each window where the file says, unless no screen would show it; the
@@ -249,14 +247,15 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     root_place->OnHostChange([this] { files->Changed(); });
     cw_place->OnHostChange([this] { files->Changed(); });
     screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
+    // The display itself gone: nothing can be shown or asked any more.
+    ThePlatform().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
 }
 
 void ZozedizUdediz::Setup()
 {
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
-    ticker_frame = FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
-    files->Changed();
+    ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");
@@ -265,6 +264,8 @@ void ZozedizUdediz::Setup()
         tf = QStringLiteral("ON");
         text = QStringLiteral("Ticker frame turned ON\nrestart program,then\ndrag and resize ticker.");
     }
+    // The new choice, also for an end without a display while the box is up.
+    files->Changed();
     Ask(root, {QMessageBox::Information, QStringLiteral("Setup"), text});
 }
 

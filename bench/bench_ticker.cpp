@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 #include "app/followed_list.h"
 #include "app/zozediz_udediz.h"
+#include "platform/platform.h"
 #include "store/message_file.h"
 #include "store/whole_file.h"
 #include "ticker/text_prep.h"
@@ -206,6 +208,17 @@ void BM_WrapWorst(benchmark::State &state)
 }
 BENCHMARK(BM_WrapWorst)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
+// Runs the event loop for `ms`; the seconds it really ran.
+double RunFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // Pixels per second over 10 s of the real timer, shown on screen and repainted.
 void BM_Speed(benchmark::State &state)
 {
@@ -228,18 +241,45 @@ void BM_Speed(benchmark::State &state)
         // Sampling every millisecond sees every frame and skips the wrap jumps.
         sample.setTimerType(Qt::PreciseTimer);
         sample.start(1);
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer::singleShot(10000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double seconds = RunFor(10000);
         state.SetIterationTime(seconds);
         state.counters["px_per_s"] = moved / seconds;
         state.counters["target"] = PixelsPerSecond(step);
     }
 }
 BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The CPU the process takes per second of scrolling a 1920 px strip, shown
+// on screen, for each frame source: the display's own (X Present, the
+// desktop compositor; 0) and the refresh-rate timer (1). Run on a display
+// (X11, or Windows): offscreen both are the timer.
+void BM_FrameClockCpu(benchmark::State &state)
+{
+    const bool timer = state.range(0) == 1;
+    for (auto _ : state) {
+        if (timer)
+            qputenv("VIDEO_TICKER_FRAME_CLOCK", "timer");
+        {
+            QWidget owner;
+            TickerWindow cw(&owner, QRect(10, 10, 1920, 80), true, 1);
+            cw.SetPending(Message(long_text).split(EntryGap()));
+            cw.show();
+            cw.BackgroundTask();
+            // Past the start: the window mapped, the source chosen.
+            RunFor(1000);
+            const auto cpu_before = ThePlatform().ProcessCpuTime();
+            const double seconds = RunFor(10000);
+            const auto cpu = ThePlatform().ProcessCpuTime() - cpu_before;
+            const double cpu_ms = std::chrono::duration<double, std::milli>(cpu).count();
+            state.SetIterationTime(seconds);
+            state.counters["cpu_ms_per_s"] = cpu_ms / seconds;
+            // FrameClock::Source: 1 X Present, 2 the desktop compositor, 3 the timer.
+            state.counters["source"] = double(int(cw.Frames().Kind()));
+        }
+        qunsetenv("VIDEO_TICKER_FRAME_CLOCK");
+    }
+}
+BENCHMARK(BM_FrameClockCpu)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The longest time between two ticks over 5 s of the real timer, with a 70 KB
 // list of singers in the editor (one a line): left alone (0), with a key

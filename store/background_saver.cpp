@@ -4,20 +4,8 @@
 
 #include <QFile>
 
+#include "platform/platform.h"
 #include "store/whole_file.h"
-
-namespace {
-
-// What a text file written with `bytes` holds, in the platform's line ends.
-QByteArray AsOnDisk(QByteArray bytes)
-{
-#ifdef Q_OS_WIN
-    bytes.replace("\n", "\r\n");
-#endif
-    return bytes;
-}
-
-}  // namespace
 
 BackgroundSaver::BackgroundSaver()
 {
@@ -87,7 +75,7 @@ void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
                 outcome.reason = *error;
                 break;
             }
-            if (Sighting seen = ::Look(file.path); seen.bytes == AsOnDisk(file.bytes))
+            if (Sighting seen = ::Look(file.path); seen.bytes == ThePlatform().AsOnDisk(file.bytes))
                 file.seen = std::move(seen);
             outcome.written.push_back(std::move(file));
         }

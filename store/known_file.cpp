@@ -6,11 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/platform.h"
 #include "store/whole_file.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -35,38 +32,8 @@ bool StampMayMissARewrite(qint64 modified_ns, qint64 seen_ns)
 
 FileStamp StampOf(const QString &path)
 {
-    FileStamp stamp;
-#ifdef Q_OS_UNIX
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
-    stamp.size = info.st_size;
-#if defined(Q_OS_DARWIN)
-    stamp.modified_ns = qint64(info.st_mtimespec.tv_sec) * 1'000'000'000 + info.st_mtimespec.tv_nsec;
-#else
-    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-#endif
-#else
-    // Which file it is by its birth time, for want of a better one without a
-    // handle: the volume and index would need the file opened, and any
-    // handle open on it, however shared, made a rename over the file fail
-    // (under wine it did). The limit: Windows hands the birth time of a file
-    // just deleted or renamed away to the next file of that name, so a
-    // replacement of the same size and time is this same file by its stamp.
-    // Only the bytes tell it apart, and they are compared only while the
-    // stamp is in doubt (StampMayMissARewrite); later, such a replacement
-    // can be written over unseen.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return stamp;
-    stamp.exists = true;
-    stamp.id = quint64(info.birthTime().toMSecsSinceEpoch());
-    stamp.size = info.size();
-    stamp.modified_ns = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
-#endif
-    return stamp;
+    const FileFacts facts = ThePlatform().Stamp(path);
+    return {facts.exists, facts.id, facts.size, facts.modified_ns};
 }
 
 Sighting Look(const QString &path)

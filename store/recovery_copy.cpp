@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/platform.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -20,15 +21,7 @@ constexpr char folder_words[] = "folder: ";
 
 QString RecoveryFolder()
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // Qt names no state folder yet: the one the XDG base directories define.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-#else
-    const QString state = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#endif
-    return state + QStringLiteral("/video-ticker/recovery");
+    return ThePlatform().StateFolder() + QStringLiteral("/video-ticker/recovery");
 }
 
 QString RecoveryFileName(const QString &folder)

@@ -3,325 +3,38 @@
 #include "store/whole_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include <QSaveFile>
-#else
-#include <QRandomGenerator>
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/platform.h"
 
 namespace {
 
-QString TooLarge()
-{
-    return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
-}
-
-}  // namespace
-
-bool FollowsLink(const LinkOwners &owners)
-{
-    // Root's own links where only root writes, as the system's are (/home
-    // leading to /var/home), lead nowhere root could not write itself.
-    if (owners.folder_owner == 0 && !owners.folder_open && owners.link_owner == 0)
-        return true;
-    const bool others_write = owners.folder_owner != owners.user || owners.folder_open;
-    return !others_write || owners.link_owner == owners.user;
-}
-
-#ifdef Q_OS_WIN
-
-// Windows paths are whole wide strings, and its links need rights that other
-// users do not have: Qt's files as they are.
-
-std::optional<QString> NotAFileOfOurs(const QString &path)
-{
-    // Follows links: a link to a device is a device.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    if (!info.isFile())
-        return QStringLiteral("not a regular file");
-    if (info.size() > largest_file)
-        return TooLarge();
-    return std::nullopt;
-}
-
-std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
-{
-    if (why)
-        why->clear();
-    const auto refuse = [why](const QString &reason) -> std::optional<QByteArray> {
-        if (why)
-            *why = reason;
-        return std::nullopt;
-    };
-    if (!QFileInfo::exists(path))
-        return refuse(QString());
-    if (const auto reason = NotAFileOfOurs(path))
-        return refuse(*reason);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    // A file that grows while it is read is still read no further.
-    QByteArray bytes = file.read(largest_file + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
-    if (bytes.size() > largest_file)
-        return refuse(TooLarge());
-    return bytes;
-}
-
-std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
-                                          const std::function<bool()> &may_replace)
-{
-    if (const auto reason = NotAFileOfOurs(path))
-        return reason;
-    if (bytes.size() > largest_file)
-        return TooLarge();
-    // Unbuffered, so that each write reaches the system: a full disk takes
-    // part of one without a word, and the next part then fails with the
-    // system's own reason. Until commit() the old file stays as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        return file.errorString();
-    for (qsizetype written = 0; written < bytes.size();) {
-        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
-        if (part <= 0)
-            return file.errorString();
-        written += part;
-    }
-    // Here as late as QSaveFile lets it be: its commit syncs, then renames.
-    if (may_replace && !may_replace())
-        return QString::fromLatin1(left_as_it_was_words);
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
-QString WorkingFolder()
-{
-    return QDir::currentPath();
-}
-
-#else
-
-// By bytes, relative to the working folder: Qt would make every name a full
-// path of decoded text, which a folder name that is not UTF-8 or longer than
-// PATH_MAX does not survive.
-
-namespace {
-
-QString SystemReason(int error = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The file that `name` leads to through the links the rule lets the program
-// follow, or why it does not go there. Every link on the way is judged in
-// its own folder, those among the folders too and those their targets name,
-// as the kernel does at each step: a folder of the host's swapped for a link
-// by someone who can write where it stands leads nowhere. The name given
-// back holds no link but, maybe, its last part when that does not exist.
-struct Resolved {
-    QByteArray name;
-    std::optional<QString> refused;
-};
-
-Resolved Resolve(const QByteArray &name)
-{
-    // The parts left to walk, the next one last; `done` is the way walked,
-    // with no link in it (empty: the working folder).
-    QByteArrayList left = name.split('/');
-    std::reverse(left.begin(), left.end());
-    QByteArray done = name.startsWith('/') ? QByteArray("/") : QByteArray();
-    const auto in_done = [&done](const QByteArray &part) {
-        return done.isEmpty() ? part : done.endsWith('/') ? done + part : done + '/' + part;
-    };
-    int hops = 0;
-    while (!left.isEmpty()) {
-        const QByteArray part = left.takeLast();
-        if (part.isEmpty() || part == ".")
-            continue;
-        const QByteArray next = in_done(part);
-        struct stat entry;
-        const bool there = ::lstat(next.constData(), &entry) == 0;
-        if (!there || !S_ISLNK(entry.st_mode)) {
-            done = next;
-            if (there && S_ISDIR(entry.st_mode))
-                continue;
-            // What is not there, or is no folder, ends the walk: nothing
-            // after it can be there.
-            while (!left.isEmpty())
-                if (const QByteArray rest = left.takeLast(); !rest.isEmpty() && rest != ".")
-                    done = in_done(rest);
-            break;
-        }
-        if (++hops > 40)
-            return {next, SystemReason(ELOOP)};
-        struct stat folder;
-        if (::stat(done.isEmpty() ? "." : done.constData(), &folder) != 0)
-            return {next, SystemReason()};
-        if (!FollowsLink({unsigned(::geteuid()), unsigned(folder.st_uid),
-                          (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0, unsigned(entry.st_uid)}))
-            return {next, QString::fromLatin1(unfollowed_link_words)};
-        QByteArray target(qsizetype(entry.st_size) + 1, '\0');
-        const ssize_t length = ::readlink(next.constData(), target.data(), size_t(target.size()));
-        if (length < 0 || length >= target.size())
-            return {next, length < 0 ? SystemReason() : SystemReason(ELOOP)};  // changed under us
-        target.truncate(length);
-        if (target.startsWith('/'))
-            done = "/";
-        const QByteArrayList parts = target.split('/');
-        for (auto step = parts.crbegin(); step != parts.crend(); ++step)
-            left.push_back(*step);
-    }
-    return {done.isEmpty() ? QByteArray(".") : done, std::nullopt};
-}
-
-// Why the resolved file is none of ours; nothing when it is, or is absent.
-std::optional<QString> NotOurs(const Resolved &file)
-{
-    if (file.refused)
-        return file.refused;
-    struct stat status;
-    if (::lstat(file.name.constData(), &status) != 0)
-        return std::nullopt;  // absent; opening it says why if it is not
-    if (!S_ISREG(status.st_mode))
-        return QStringLiteral("not a regular file");
-    if (status.st_size > largest_file)
-        return TooLarge();
-    return std::nullopt;
-}
+constexpr FileLimit limit{largest_file, largest_file_words};
 
 }  // namespace
 
 std::optional<QString> NotAFileOfOurs(const QString &path)
 {
-    // A link to a device is a device.
-    return NotOurs(Resolve(QFile::encodeName(path)));
+    return ThePlatform().NotAFileOfOurs(path, limit);
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
 {
-    if (why)
-        why->clear();
-    const auto refuse = [why](const QString &reason) -> std::optional<QByteArray> {
-        if (why)
-            *why = reason;
-        return std::nullopt;
-    };
-    const Resolved file = Resolve(QFile::encodeName(path));
-    if (const auto reason = NotOurs(file))
-        return refuse(*reason);
-    // No link followed that was not judged just now, and a FIFO swapped in
-    // since cannot hold the program up.
-    const int fd = ::open(file.name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(errno == ENOENT ? QString() : SystemReason());
-    QFile opened;
-    if (!opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return refuse(opened.errorString());
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return refuse(QStringLiteral("not a regular file"));
-    // A file that grows while it is read is still read no further.
-    QByteArray bytes = opened.read(largest_file + 1);
-    if (opened.error() != QFileDevice::NoError)
-        return refuse(opened.errorString());
-    if (bytes.size() > largest_file)
-        return refuse(TooLarge());
-    return bytes;
+    return ThePlatform().ReadWholeFile(path, limit, why);
 }
 
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
                                           const std::function<bool()> &may_replace)
 {
-    const Resolved file = Resolve(QFile::encodeName(path));
-    if (const auto reason = NotOurs(file))
-        return reason;
+    // Counted as the program's own text, whatever line ends the disk gets.
     if (bytes.size() > largest_file)
-        return TooLarge();
-    // The host's own link keeps leading to the file: that one is replaced,
-    // beside itself; a file the host has made read-only stays as it is.
-    struct stat existing;
-    const bool exists = ::stat(file.name.constData(), &existing) == 0;
-    if (exists && ::access(file.name.constData(), W_OK) != 0)
-        return SystemReason();
-    // A new file beside the old one, renamed over it once it is whole: until
-    // then the old file stays as it was.
-    QByteArray temporary;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temporary = file.name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return SystemReason();
-    }
-    if (fd < 0)
-        return SystemReason(EEXIST);
-    const auto fail = [&](int error) -> std::optional<QString> {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return SystemReason(error);
-    };
-    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
-        return fail(errno);
-    // Each write reaches the system: a full disk takes part of one without a
-    // word, and the next part then fails with the system's own reason.
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t part = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (part < 0 && errno == EINTR)
-            continue;
-        if (part <= 0)
-            return fail(part < 0 ? errno : ENOSPC);
-        written += part;
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return SystemReason(error);
-    }
-    // A slow disk may take seconds over the sync.
-    if (may_replace && !may_replace()) {
-        ::unlink(temporary.constData());
-        return QString::fromLatin1(left_as_it_was_words);
-    }
-    if (::rename(temporary.constData(), file.name.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return SystemReason(error);
-    }
-    return std::nullopt;
+        return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+    return ThePlatform().WriteWholeFile(path, ThePlatform().AsOnDisk(bytes), limit, may_replace);
 }
 
 QString WorkingFolder()
 {
-    // Remembered, for a folder deleted while the program runs: the system
-    // then no longer names it.
-    static QString last_seen;
-    if (char *folder = ::getcwd(nullptr, 0)) {
-        last_seen = QFile::decodeName(folder);
-        std::free(folder);
-    }
-    return last_seen;
+    return ThePlatform().WorkingFolder();
 }
-
-#endif
 
 QString ShownPath(const QString &name)
 {

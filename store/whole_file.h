@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "platform/links.h"
+#include "platform/platform.h"
+
 // Whole files in, whole files out: the two files are read and written in one
 // piece, and only when they are what they claim to be. They are opened by
 // the names given, relative to the working folder, so that a folder whose
@@ -45,24 +48,6 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why = null
 // `left_as_it_was_words`.
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
                                           const std::function<bool()> &may_replace = {});
-inline constexpr const char *left_as_it_was_words = "changed by another program meanwhile";
-
-// Links as the kernel's protected_symlinks has them, in every folder that
-// someone other than the user can write (its owner, when that is someone
-// else, or its group, or everyone): there a link that is not the user's own
-// is not followed, so that nobody can make the program read a file of the
-// user's elsewhere, write over one or create one. Everywhere else, for the
-// user's own links and for root's where only root writes (the system's
-// own), a link works as a link.
-struct LinkOwners {
-    unsigned user;          // who runs the program
-    unsigned folder_owner;  // the folder the link is in
-    bool folder_open;       // its group or everyone may write it
-    unsigned link_owner;
-};
-bool FollowsLink(const LinkOwners &owners);
-inline constexpr const char *unfollowed_link_words =
-    "a link of another user's in a folder that others can write";
 
 // The working folder by its full path, for messages: by the name it had when
 // last seen if it has been deleted since, or if its name grew too long.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/platform.h"
 #include "ticker/tick_clock.h"
 
 class QWidget;
@@ -37,10 +38,9 @@ public:
     Source Kind() const { return source; }
 
 private:
-    class XPresent;
-    class DesktopCompositor;
-
     void Choose();
+    // The beat's period from now on.
+    void Follow(std::chrono::nanoseconds period);
     void Frame();
     bool eventFilter(QObject *object, QEvent *event) override;
     std::chrono::nanoseconds RefreshPeriod() const;
@@ -54,9 +54,8 @@ private:
     bool update_asked = false;
     QTimer timer;     // the beat where there is no other
     QTimer watchdog;  // a frame that never came (window hidden, events lost)
-    QTimer ask_later;
+    std::chrono::nanoseconds followed{0};
     TickClock pace{std::chrono::milliseconds(16)};
     FrameBeat beat{std::chrono::milliseconds(16)};
-    std::unique_ptr<XPresent> x_present;
-    std::unique_ptr<DesktopCompositor> desktop_compositor;
+    std::unique_ptr<FrameSource> display;  // the system's own beat, if any
 };

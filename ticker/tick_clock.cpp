@@ -27,6 +27,10 @@ constexpr double phase_gain = 0.1;
 constexpr double period_gain = 0.005;
 // Beyond this many frames since the last, the beat starts again.
 constexpr double longest_gap = 30;
+// A wake-up this many periods or more before its frame's time is early.
+constexpr double early = 0.25;
+// How far, in periods, the beat may lead the wake-up that it smooths.
+constexpr double furthest_ahead = 0.5;
 }  // namespace
 
 FrameBeat::FrameBeat(Clock::duration nominal_period)
@@ -47,7 +51,16 @@ FrameBeat::Clock::time_point FrameBeat::Frame(Clock::time_point woke)
         return beat;
     }
     const double error = gap - frames * period;
-    period = std::clamp(period + period_gain * error / frames, 0.5 * nominal, 2 * nominal);
+    // Only a wake-up near its frame's time tells the display's period: one
+    // well before it (a wait that returned at once) would teach a beat
+    // faster than the display's.
+    if (error > -early * period)
+        period = std::clamp(period + period_gain * error / frames, 0.5 * nominal, 2 * nominal);
     beat += std::chrono::nanoseconds(qint64(std::llround(frames * period + phase_gain * error)));
+    // Never further ahead of the wake-up than the jitter it smooths: early
+    // wake-ups one after another would otherwise step the text faster than
+    // the clock.
+    const auto ahead = std::chrono::nanoseconds(qint64(furthest_ahead * period));
+    beat = std::min(beat, woke + ahead);
     return beat;
 }

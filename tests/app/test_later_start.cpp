@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/single_instance.h"
+#include "fake_platform.h"
 
 namespace {
 
@@ -103,6 +104,26 @@ TEST(SingleInstance, AWaitForACopyThatDoesNotAnswerIsSaidAfterASecondAndCanBeSto
     EXPECT_EQ(calls, 3);
     EXPECT_GE(said_at, 900) << "not for a short wait";
     EXPECT_LT(said_at, 10000) << "long before the wait is over";
+}
+
+TEST(SingleInstance, TheLockIsKeptInThePlatformsPrivateFolderAndTheForegroundPassedOn)
+{
+    QTemporaryDir folder, own;
+    ASSERT_TRUE(folder.isValid() && own.isValid());
+    FakePlatform platform;
+    platform.private_folder = own.path();
+    {
+        RunningCopy running(folder.path());
+        ASSERT_EQ(running.claimed, SingleInstance::Claimed::Owner);
+        const QStringList locks = QDir(own.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(locks.size(), 1) << qPrintable(locks.join(' '));
+
+        SingleInstance later(folder.path(), QStringLiteral("fast"));
+        EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
+        EXPECT_EQ(platform.foreground_allowed, std::vector<qint64>{QCoreApplication::applicationPid()});
+    }
+    EXPECT_TRUE(QDir(own.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "given back when the copy ends";
 }
 
 }  // namespace

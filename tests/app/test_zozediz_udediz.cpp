@@ -28,6 +28,7 @@
 #include "app/list_line.h"
 #include "app/message_boxes.h"
 #include "app/save_notice.h"
+#include "fake_platform.h"
 #include "folder_helpers.h"
 #include "store/recovery_copy.h"
 #include "store/whole_file.h"
@@ -402,6 +403,41 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     // tests after this one run theirs again.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+// On the fake platform, which takes what the program would run when the
+// display is lost and counts the questions about where a window is.
+class OnFakePlatform : public Program {
+protected:
+    FakePlatform platform;
+};
+
+TEST_F(OnFakePlatform, ALostDisplayWritesTheTypingAndTheSetupChoiceJustMade)
+{
+    Start();
+    ASSERT_TRUE(platform.display_lost) << "the program asked to hear of a lost display";
+    Type("Dave");
+    gui->setup_button->click();
+    // Before any automatic save.
+    testing::internal::CaptureStderr();
+    platform.display_lost();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The display was lost; both files were written.\n");
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
+    EXPECT_TRUE(ReadFile("Ticker.ini").contains(OnDisk("ticker frame = OFF\n"))) << ReadFile("Ticker.ini").constData();
+    EXPECT_EQ(gui->files->exit_status, 1);
+}
+
+TEST_F(OnFakePlatform, TypingAsksTheWindowSystemNothing)
+{
+    Start();
+    const int before = platform.inside_asked;
+    for (const QChar c : QStringLiteral("Walk-ins: Ann, Bob"))
+        gui->te->insertPlainText(c);
+    EXPECT_EQ(platform.inside_asked, before);
+    // The place still follows the window's own moves.
+    gui->root->move(250, 260);
+    EXPECT_TRUE(Close());
+    EXPECT_TRUE(ReadFile("Ticker.ini").contains(OnDisk("windowpos x = 250\nwindowpos y = 260\n")));
 }
 
 TEST_F(Program, TheEditorFollowsAnotherProgramsChangesOfTheMessageFile)

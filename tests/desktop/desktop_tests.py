@@ -14,6 +14,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -619,9 +620,15 @@ class Scrolling(DesktopCase):
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
         time.sleep(3)
-        first, t1 = self.desktop.grey(*area)
-        time.sleep(1)
-        second, t2 = self.desktop.grey(*area)
+        # Several captures a second apart, the shifts between them added up:
+        # a capture's own time is known only to within how long it took,
+        # which on a loaded machine is a fair part of a second.
+        captures = []
+        for _ in range(4):
+            if captures:
+                time.sleep(1)
+            captures.append(self.desktop.grey(*area))
+        first = captures[0][0]
         pixels = [b for b in first if 0 < b < 255]
         self.assertTrue(any(b > 128 for b in first), "text on the strip")
         self.assertLess(len(pixels), len(first) // 4, "black with white text")
@@ -629,7 +636,8 @@ class Scrolling(DesktopCase):
         shots = os.environ.get("SHOTS_DIR", ".")
         os.makedirs(shots, exist_ok=True)
         self.desktop.screenshot(os.path.join(shots, program.lower() + ".png"))
-        speed = self.shift(first, second, t["w"], t["h"], 500) / (t2 - t1)
+        moved = sum(self.shift(a, b, t["w"], t["h"], 500) for (a, _), (b, _) in zip(captures, captures[1:]))
+        speed = moved / (captures[-1][1] - captures[0][1])
         print(f"{program.lower()}: {speed:.1f} px/s", file=sys.stderr)
         run.close()
         return speed
@@ -1155,6 +1163,20 @@ class Wayland(DesktopCase):
             for option in ("--help", "--version"):
                 self.assertEqual(subprocess.run([os.environ[program], option], env=bare,
                                                 capture_output=True, timeout=10).returncode, 0)
+        self.assertEqual(os.listdir(folder), [], "nothing written")
+        # A Wayland display left behind by a compositor that is gone: its
+        # socket, where nothing listens.
+        runtime = tempfile.mkdtemp(prefix="ticker-xdg-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        with socket.socket(socket.AF_UNIX) as gone:
+            gone.bind(os.path.join(runtime, "wayland-gone"))
+        stale = dict(bare, XDG_RUNTIME_DIR=runtime)
+        for name in ("wayland-gone", runtime + "/wayland-gone"):
+            result = subprocess.run([os.environ["LENTAVO"]], cwd=folder, capture_output=True, text=True,
+                                    timeout=10, env=dict(stale, WAYLAND_DISPLAY=name))
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(len(result.stderr.strip().splitlines()), 1, result.stderr)
+            self.assertIn("no Wayland compositor listens", result.stderr)
         self.assertEqual(os.listdir(folder), [], "nothing written")
         # Qt's options in the = form reach Qt: a platform chosen is a platform used.
         for form in ("-platform=offscreen", "--platform=offscreen"):

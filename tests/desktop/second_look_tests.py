@@ -15,7 +15,9 @@ import signal
 import subprocess
 import sys
 import threading
+import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_tests import DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
@@ -99,12 +101,60 @@ class AlertListener:
         self.process.stdout.close()
 
 
+# Puts the text argv[2] into the editor of the application with the process
+# id argv[1], as an assistive tool enters text; prints whether it could.
+ENTER = r"""
+import sys
+import pyatspi
+
+def editors(o, depth=0):
+    if o.getRoleName() == "text" and o.name == "Message for the ticker":
+        yield o
+    if depth < 12:
+        for i in range(o.childCount):
+            child = o.getChildAtIndex(i)
+            if child is not None:
+                yield from editors(child, depth + 1)
+
+desktop = pyatspi.Registry.getDesktop(0)
+for i in range(desktop.childCount):
+    app = desktop.getChildAtIndex(i)
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        for editor in editors(app):
+            print(editor.queryEditableText().setTextContents(sys.argv[2]))
+            break
+        break
+"""
+
+
 def pyatspi_python():
     for python in PYATSPI_PYTHONS:
         if python and shutil.which(python) and subprocess.run(
                 [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
             return python
     return None
+
+
+def start_accessibility(env):
+    """A D-Bus session and an accessibility bus of their own, named in
+    `env`; the processes, for stop_groups."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+    # Qt talks to AT-SPI once a screen reader is about; here at once.
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    return [launcher, bus]
+
+
+def stop_groups(processes):
+    for process in processes:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        process.wait(10)
 
 
 def nodes(tree):
@@ -171,25 +221,11 @@ class Access(DesktopCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.python = pyatspi_python()
-        env = cls.desktop.env
-        cls.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                   start_new_session=True)
-        env["DBUS_SESSION_BUS_ADDRESS"] = cls.bus.stdout.readline().strip()
-        cls.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-        # Qt talks to AT-SPI once a screen reader is about; here at once.
-        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        cls.buses = start_accessibility(cls.desktop.env)
 
     @classmethod
     def tearDownClass(cls):
-        for process in (cls.launcher, cls.bus):
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            process.wait(10)
+        stop_groups(cls.buses)
         super().tearDownClass()
 
     def tree(self, run):
@@ -313,9 +349,46 @@ class Access(DesktopCase):
         self.assertEqual(run.close(), 0)
 
 
+class CompositorLost(unittest.TestCase):
+    """A native Wayland client whose compositor dies: what the host typed is
+    written, as when an X display goes."""
+
+    def test_typing_and_settings_are_written_when_the_compositor_dies(self):
+        desktop = WaylandDesktop()
+        buses = start_accessibility(desktop.env)
+        self.addCleanup(stop_groups, buses)
+        try:
+            folder = tempfile.mkdtemp(prefix="ticker-")
+            self.addCleanup(shutil.rmtree, folder, True)
+            log = tempfile.TemporaryFile()
+            self.addCleanup(log.close)
+            program = subprocess.Popen([os.environ["LENTAVO"], "-platform", "wayland"], cwd=folder,
+                                       env=desktop.env, stdout=subprocess.DEVNULL, stderr=log)
+            self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
+            entered = [pyatspi_python(), "-c", ENTER, str(program.pid), "Dave"]
+            wait_for(lambda: "True" in subprocess.run(entered, env=desktop.env, capture_output=True, text=True,
+                                                      timeout=30).stdout,
+                     timeout=30, what="the editor through AT-SPI")
+            # Before the automatic save.
+            for pid in desktop.children(desktop.compositor.pid):
+                os.kill(pid, signal.SIGKILL)
+            self.assertEqual(program.wait(10), 1)
+        finally:
+            desktop.stop()
+        with open(os.path.join(folder, "Ticker.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"Dave")
+        with open(os.path.join(folder, "Ticker.ini"), "rb") as f:
+            self.assertEqual(f.read(), ini(), "the settings as they were")
+        log.seek(0)
+        said = log.read().decode(errors="replace").splitlines()
+        self.assertEqual(said[-1], "The display was lost; both files were written.", said)
+        self.assertEqual(len([line for line in said if "connection" in line]), 0, said)
+
+
+
 def main():
     missing = [tool for tool in ["dbus-daemon"] if not shutil.which(tool)]
-    if "Access" in " ".join(sys.argv[1:]) or len(sys.argv) == 1:
+    if any(suite in " ".join(sys.argv[1:]) for suite in ("Access", "CompositorLost")) or len(sys.argv) == 1:
         if not os.access(BUS_LAUNCHER, os.X_OK):
             missing.append(BUS_LAUNCHER)
         if not pyatspi_python():

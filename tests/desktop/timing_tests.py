@@ -229,5 +229,20 @@ class DisplayLost(DesktopCase):
                     self.assertEqual(run.read("Ticker.ini"), ini(x=300, y=200) if moved else ini())
                     self.assertEqual(said, ["The display was lost; both files were written."])
 
+    def test_the_display_going_away_right_after_setup_keeps_the_new_frame_choice(self):
+        desktop = Desktop()
+        try:
+            run = Run(desktop)
+            self.addCleanup(run.kill)
+            desktop.key(run.config, "alt+s")
+            wait_for(lambda: desktop.find("Setup"), what="Setup's box")
+            # Well within the automatic save's second.
+            desktop.xvfb.terminate()
+            self.assertEqual(run.process.wait(10), 1)
+        finally:
+            desktop.stop()
+        self.assertIn(b"ticker frame = OFF\n", run.read("Ticker.ini"))
+        self.assertEqual(run.said().splitlines(), ["The display was lost; both files were written."])
+
 if __name__ == "__main__":
     main()

@@ -175,4 +175,31 @@ TEST(FrameBeat, NeverStepsBackAndStartsAgainAfterAStall)
     EXPECT_EQ(beat.Frame(t += 2s), t);
 }
 
+TEST(FrameBeat, WakeUpsThatComeTooSoonNeitherSpeedTheTextNorTeachAShorterPeriod)
+{
+    FrameBeat beat(sixty_hz);
+    const Clock::time_point start = Clock::time_point{} + 1h;
+    Clock::time_point woke = start, at = beat.Frame(woke);
+    // Two seconds of wake-ups 0.1 to 12 ms apart, as a wait that returns at
+    // once or at random gives them.
+    for (int i = 0; woke - start < 2s; ++i) {
+        woke += std::chrono::microseconds(100 + (i * 7919) % 12000);
+        at = beat.Frame(woke);
+        ASSERT_LE(at, woke + sixty_hz) << "frame " << i;
+    }
+    const double text_s = std::chrono::duration<double>(at - start).count();
+    EXPECT_NEAR(text_s, std::chrono::duration<double>(woke - start).count(), 0.02);
+    // Then the display's own beat again: followed at its period, not a
+    // shorter one learnt meanwhile.
+    for (int i = 0; i < 20; ++i) {
+        const Clock::time_point before = at;
+        at = beat.Frame(woke += sixty_hz);
+        if (i >= 10)
+        {
+            const double step_ms = std::chrono::duration<double, std::milli>(at - before).count();
+            ASSERT_NEAR(step_ms, 16.67, 0.5) << i;
+        }
+    }
+}
+
 }  // namespace

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/end_signals.h"
+#include "platform/posix/end_signals.h"
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,9 +52,3 @@ EndSignals::~EndSignals()
     }
 }
 
-#else
-
-EndSignals::EndSignals(std::function<void()> handler) : on_end(std::move(handler)) {}
-EndSignals::~EndSignals() = default;
-
-#endif

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -10,25 +10,18 @@
 #include <cstdlib>
 #include <utility>
 
-#if defined(TICKER_HAVE_XCB)
 #include <xcb/xcb.h>
-#endif
 
-#if defined(TICKER_HAVE_XCB)
-namespace {
+#include "platform/qt/qt_window.h"
 
 bool OnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-}  // namespace
-#endif
-
 QRect InsideOnScreen(const QWidget *window)
 {
     QRect inside = window->geometry();
-#if defined(TICKER_HAVE_XCB)
     // Only the xcb platform's windows are X windows.
     if (!OnX11() || !window->internalWinId())
         return inside;
@@ -44,17 +37,12 @@ QRect InsideOnScreen(const QWidget *window)
         inside.moveTopLeft(QPoint(reply->dst_x, reply->dst_y));
         free(reply);
     }
-#endif
     return inside;
 }
 
 QMargins FrameExtents(const QWidget *window)
 {
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins qt(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                      outer.bottom() - inner.bottom());
-#if defined(TICKER_HAVE_XCB)
+    const QMargins qt = QtFrameExtents(window);
     if (!OnX11() || !window->internalWinId())
         return qt;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -84,12 +72,8 @@ QMargins FrameExtents(const QWidget *window)
     }
     free(reply);
     return extents;
-#else
-    return qt;
-#endif
 }
 
-#if defined(TICKER_HAVE_XCB)
 namespace {
 
 class DestructionWatch : public QObject, public QAbstractNativeEventFilter {
@@ -122,63 +106,21 @@ private:
 };
 
 }  // namespace
-#endif
 
 void WatchForDestruction(QWidget *window, std::function<void()> destroyed)
 {
-#if defined(TICKER_HAVE_XCB)
     if (OnX11())
         new DestructionWatch(window, std::move(destroyed));
-#else
-    Q_UNUSED(window);
-    Q_UNUSED(destroyed);
-#endif
 }
-
-#if defined(TICKER_HAVE_XCB)
-namespace {
-
-std::function<void()> on_display_lost;
-QtMessageHandler earlier_handler = nullptr;
-
-// Qt's own word on a broken connection comes just before the program's,
-// which also says what became of the files: one line is enough.
-void DropBrokenConnectionWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (on_display_lost && type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke")))
-        return;
-    if (earlier_handler)
-        earlier_handler(type, context, text);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
-void AtExit()
-{
-    if (!on_display_lost || !qGuiApp || !OnX11())
-        return;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    // Any other exit while the program runs is not about the display.
-    if (connection && xcb_connection_has_error(connection))
-        std::exchange(on_display_lost, {})();
-}
-
-}  // namespace
-#endif
 
 void OnDisplayLost(QObject *owner, std::function<void()> lost)
 {
-#if defined(TICKER_HAVE_XCB)
-    static const bool registered = std::atexit(AtExit) == 0;
-    if (!registered || !OnX11())
+    if (!OnX11())
         return;
-    on_display_lost = std::move(lost);
-    static const QtMessageHandler installed = earlier_handler = qInstallMessageHandler(DropBrokenConnectionWarning);
-    Q_UNUSED(installed);
-    QObject::connect(owner, &QObject::destroyed, [] { on_display_lost = {}; });
-#else
-    Q_UNUSED(owner);
-    Q_UNUSED(lost);
-#endif
+    // Any other exit while the program runs is not about the display.
+    WhenQtEndsForLostDisplay(owner, std::move(lost), QStringLiteral("The X11 connection broke"), [] {
+        const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        return connection && xcb_connection_has_error(connection);
+    });
 }

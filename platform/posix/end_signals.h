@@ -9,8 +9,7 @@ class QSocketNotifier;
 
 // Turns the system's requests to end (SIGTERM, SIGINT, SIGHUP) into a call of
 // `on_end` from the event loop. The signal handler only writes a byte to a
-// socket pair; everything else happens here, outside the handler. Does
-// nothing where the platform has no such signals.
+// socket pair; everything else happens here, outside the handler.
 class EndSignals : public QObject {
 public:
     explicit EndSignals(std::function<void()> on_end);

@@ -1,0 +1,141 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/posix/posix_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/lock_folder.h"
+
+namespace {
+
+QString SystemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+namespace posix {
+
+FileFacts Stamp(const QString &path)
+{
+    FileFacts stamp;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
+    stamp.size = info.st_size;
+    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+QByteArray FolderIdentity(const QString &folder, QString *why)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
+        if (why)
+            *why = SystemReason();
+        return {};
+    }
+    return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
+}
+
+QString PrivateFolder(QString *why)
+{
+    const auto none = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
+    UserFolders folders;
+    folders.runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    folders.state = qEnvironmentVariable("XDG_STATE_HOME");
+    folders.home = qEnvironmentVariable("HOME");
+    if (!LockFolderPlace({folders.runtime, {}, {}, {}}).isEmpty()) {
+        // Qt makes it private, or refuses one that is not the user's own and
+        // falls back on the shared temporary folder, where another user may
+        // have made it first: never that.
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(folders.runtime))
+            return runtime;
+        folders.runtime.clear();
+    }
+    const QString folder = LockFolderPlace(folders);
+    if (folder.isEmpty())
+        return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
+    const QByteArray native = QFile::encodeName(folder);
+    if (!QDir().mkpath(QFileInfo(folder).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+        return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0)
+        return none(QStringLiteral("cannot look at \"%1\": %2").arg(folder, SystemReason()));
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return none(QStringLiteral("\"%1\" is not a folder of this user's own").arg(folder));
+    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return none(QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason()));
+    return folder;
+}
+
+QString LocalServerName(const QString &own, const QString &key)
+{
+    // The longest path a Unix socket can be named by.
+    constexpr qsizetype socket_path_max = 107;
+    const QString name = QDir(own).filePath(key);
+    if (QFile::encodeName(name).size() <= socket_path_max)
+        return name;
+    // Too long (a long home folder's path): named through the folder held
+    // open instead, a short path to the same place. Held for the process's
+    // life, once for each folder.
+    static QHash<QString, int> held;
+    auto found = held.find(own);
+    if (found == held.end()) {
+        const int fd = ::open(QFile::encodeName(own).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return name;
+        found = held.insert(own, fd);
+    }
+    return QStringLiteral("/proc/self/fd/%1/%2").arg(*found).arg(key);
+}
+
+WaylandSocket WaylandDisplay()
+{
+    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        return WaylandSocket::Unset;
+    // Where the client library looks: a full path, or a name in the
+    // runtime folder.
+    const QByteArray path = name.startsWith('/') ? name : qgetenv("XDG_RUNTIME_DIR") + '/' + name;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return WaylandSocket::Stale;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return WaylandSocket::Listening;  // cannot tell: Qt will
+    const bool listening = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return listening ? WaylandSocket::Listening : WaylandSocket::Stale;
+}
+
+std::chrono::nanoseconds ProcessCpuTime()
+{
+    timespec used = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+}  // namespace posix

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+#include "platform/platform.h"
+
+// The POSIX system's answers to the face's questions about files, folders
+// and the process; see platform/platform.h.
+namespace posix {
+
+FileFacts Stamp(const QString &path);
+QByteArray FolderIdentity(const QString &folder, QString *why);
+QString PrivateFolder(QString *why);
+QString LocalServerName(const QString &own, const QString &key);
+WaylandSocket WaylandDisplay();
+std::chrono::nanoseconds ProcessCpuTime();
+
+}  // namespace posix

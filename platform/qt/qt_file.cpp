@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/qt/qt_file.h"
+
+#include <QFile>
+
+QString TooLarge(FileLimit limit)
+{
+    return QStringLiteral("larger than %1").arg(QString::fromLatin1(limit.words));
+}
+
+std::optional<QByteArray> ReadOpened(QFile &file, FileLimit limit, QString *why)
+{
+    QByteArray bytes = file.read(limit.bytes + 1);
+    const std::optional<QString> refused = file.error() != QFileDevice::NoError ? file.errorString()
+                                         : bytes.size() > limit.bytes           ? TooLarge(limit)
+                                                                                : std::optional<QString>();
+    if (!refused)
+        return bytes;
+    if (why)
+        *why = *refused;
+    return std::nullopt;
+}
