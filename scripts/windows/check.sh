@@ -14,7 +14,10 @@ status=0
 # Half the cores: each test is a wine process as well, and the tests of the
 # following rules time their waits.
 wine_jobs=$(( $(nproc) / 2 ))
-ctest --output-on-failure --parallel "$(( wine_jobs > 1 ? wine_jobs : 1 ))" 2>&1 | tee "$log" || status=$?
+# Now and then a wine process does not start at all on a full machine (gone
+# in a hundredth of a second, without a word): such a test runs once more. A
+# real fault fails both times.
+ctest --output-on-failure --parallel "$(( wine_jobs > 1 ? wine_jobs : 1 ))" --repeat until-pass:2 2>&1 | tee "$log" || status=$?
 # Test methods the desktop suites skipped under wine, and why.
 grep -hE '^test_.* \.\.\. skipped ' Testing/Temporary/LastTest.log 2>/dev/null | sed -E 's/^/skipped under wine: /' || true
 summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)

@@ -177,7 +177,8 @@ TEST_F(Window, EachNoticeIsAnAlertSpokenOnceWhenItAppearsWithoutTakingTheKeyboar
 
     // A failed save, once however often it is tried again for the same
     // reason. (Just after the folder came, the system may give another.)
-    ASSERT_TRUE(QFile::remove("Ticker.txt"));
+    // On Windows not while the program's look at the file holds it open.
+    ASSERT_TRUE(SpinUntil([] { return QFile::remove("Ticker.txt"); }, 2000));
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     gui->te->setPlainText("Carol");
     gui->files->AutoSave();
