@@ -21,3 +21,23 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &byt
 QString WorkingFolder();
 
 }  // namespace system_file
+
+// The face's whole-file calls answered by the system's own, as each system's
+// platform does.
+class WholeFilesOfTheSystem : public Platform {
+public:
+    std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
+    {
+        return system_file::NotAFileOfOurs(path, limit);
+    }
+    std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why) override
+    {
+        return system_file::ReadWholeFile(path, limit, why);
+    }
+    std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit,
+                                          const std::function<bool()> &may_replace) override
+    {
+        return system_file::WriteWholeFile(path, bytes, limit, may_replace);
+    }
+    QString WorkingFolder() override { return system_file::WorkingFolder(); }
+};

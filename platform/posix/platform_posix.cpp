@@ -20,7 +20,7 @@ bool OnWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-class PosixPlatform : public Platform {
+class PosixPlatform : public WholeFilesOfTheSystem {
 public:
     QRect InsideOnScreen(const QWidget *window) override { return ::InsideOnScreen(window); }
     QMargins FrameExtents(const QWidget *window) override { return ::FrameExtents(window); }
@@ -70,21 +70,7 @@ public:
     }
 
     FileFacts Stamp(const QString &path) override { return posix::Stamp(path); }
-    std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
-    {
-        return system_file::NotAFileOfOurs(path, limit);
-    }
-    std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why) override
-    {
-        return system_file::ReadWholeFile(path, limit, why);
-    }
-    std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit,
-                                          const std::function<bool()> &may_replace) override
-    {
-        return system_file::WriteWholeFile(path, bytes, limit, may_replace);
-    }
     QByteArray AsOnDisk(QByteArray text) override { return text; }
-    QString WorkingFolder() override { return system_file::WorkingFolder(); }
 
     std::unique_ptr<QObject> WatchEndRequests(std::function<void()> on_end) override
     {

@@ -13,7 +13,7 @@
 
 namespace {
 
-class WinPlatform : public Platform {
+class WinPlatform : public WholeFilesOfTheSystem {
 public:
     // Qt's geometry is the window's own here.
     QRect InsideOnScreen(const QWidget *window) override { return window->geometry(); }
@@ -51,21 +51,7 @@ public:
     }
 
     FileFacts Stamp(const QString &path) override { return win::Stamp(path); }
-    std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
-    {
-        return system_file::NotAFileOfOurs(path, limit);
-    }
-    std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why) override
-    {
-        return system_file::ReadWholeFile(path, limit, why);
-    }
-    std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit,
-                                          const std::function<bool()> &may_replace) override
-    {
-        return system_file::WriteWholeFile(path, bytes, limit, may_replace);
-    }
     QByteArray AsOnDisk(QByteArray text) override { return text.replace("\n", "\r\n"); }
-    QString WorkingFolder() override { return system_file::WorkingFolder(); }
 
     // Windows ends a program through its windows, which the program answers.
     std::unique_ptr<QObject> WatchEndRequests(std::function<void()>) override { return nullptr; }
