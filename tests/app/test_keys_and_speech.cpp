@@ -178,7 +178,8 @@ TEST_F(Window, EachNoticeIsAnAlertSpokenOnceWhenItAppearsWithoutTakingTheKeyboar
     // A failed save, once however often it is tried again for the same
     // reason. (Just after the folder came, the system may give another.)
     // On Windows not while the program's look at the file holds it open.
-    ASSERT_TRUE(SpinUntil([] { return QFile::remove("Ticker.txt"); }, 2000));
+    bool removed = false;
+    ASSERT_TRUE(SpinUntil([&] { return removed = removed || QFile::remove("Ticker.txt"); }, 2000));
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     gui->te->setPlainText("Carol");
     gui->files->AutoSave();
