@@ -179,7 +179,12 @@ TEST_F(Window, EachNoticeIsAnAlertSpokenOnceWhenItAppearsWithoutTakingTheKeyboar
     // reason. (Just after the folder came, the system may give another.)
     // On Windows not while the program's look at the file holds it open.
     bool removed = false;
-    ASSERT_TRUE(SpinUntil([&] { return removed = removed || QFile::remove("Ticker.txt"); }, 2000));
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            removed = removed || QFile::remove("Ticker.txt");
+            return removed;
+        },
+        2000));
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     gui->te->setPlainText("Carol");
     gui->files->AutoSave();
