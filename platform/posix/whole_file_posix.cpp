@@ -117,27 +117,22 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QS
 {
     if (why)
         why->clear();
-    const auto refuse = [why](const QString &reason) -> std::optional<QByteArray> {
-        if (why)
-            *why = reason;
-        return std::nullopt;
-    };
     const Resolved file = Resolve(QFile::encodeName(path));
     if (const auto reason = NotOurs(file, limit))
-        return refuse(*reason);
+        return Refused(why, *reason);
     // No link followed that was not judged just now, and a FIFO swapped in
     // since cannot hold the program up.
     const int fd = ::open(file.name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return refuse(errno == ENOENT ? QString() : SystemReason());
+        return Refused(why, errno == ENOENT ? QString() : SystemReason());
     QFile opened;
     if (!opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refuse(opened.errorString());
+        return Refused(why, opened.errorString());
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return refuse(QStringLiteral("not a regular file"));
+        return Refused(why, QStringLiteral("not a regular file"));
     return ReadOpened(opened, limit, why);
 }
 

@@ -4,6 +4,13 @@
 
 #include <QFile>
 
+std::nullopt_t Refused(QString *why, const QString &reason)
+{
+    if (why)
+        *why = reason;
+    return std::nullopt;
+}
+
 QString TooLarge(FileLimit limit)
 {
     return QStringLiteral("larger than %1").arg(QString::fromLatin1(limit.words));
@@ -17,7 +24,5 @@ std::optional<QByteArray> ReadOpened(QFile &file, FileLimit limit, QString *why)
                                                                                 : std::optional<QString>();
     if (!refused)
         return bytes;
-    if (why)
-        *why = *refused;
-    return std::nullopt;
+    return Refused(why, *refused);
 }

@@ -12,6 +12,8 @@ class QFile;
 
 // What the systems' whole-file reads share, through Qt's files.
 
+// Nothing read, with `reason` in `why`.
+std::nullopt_t Refused(QString *why, const QString &reason);
 // The reason for a file over `limit`.
 QString TooLarge(FileLimit limit);
 // The rest of an opened file, or nothing with the reason in `why`: a file

@@ -31,18 +31,13 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QS
 {
     if (why)
         why->clear();
-    const auto refuse = [why](const QString &reason) -> std::optional<QByteArray> {
-        if (why)
-            *why = reason;
-        return std::nullopt;
-    };
     if (!QFileInfo::exists(path))
-        return refuse(QString());
+        return Refused(why, QString());
     if (const auto reason = NotAFileOfOurs(path, limit))
-        return refuse(*reason);
+        return Refused(why, *reason);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+        return Refused(why, file.errorString());
     return ReadOpened(file, limit, why);
 }
 
