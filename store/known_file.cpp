@@ -3,8 +3,6 @@
 #include "store/known_file.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 #include "platform/platform.h"
 #include "store/whole_file.h"
