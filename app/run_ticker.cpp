@@ -14,7 +14,7 @@
 #include <vector>
 #include <optional>
 
-#include "app/message_boxes.h"
+#include "configuration/message_boxes.h"
 #include "app/single_instance.h"
 #include "app/window_system.h"
 #include "app/zozediz_udediz.h"

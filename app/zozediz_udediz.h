@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/config_window.h"
-#include "app/editor_text.h"
-#include "app/kept_files.h"
+#include "configuration/config_window.h"
+#include "configuration/editor_text.h"
+#include "keeping/kept_files.h"
 #include "store/ticker_settings.h"
 
 class ApplyNote;

@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 
-#include "app/followed_list.h"
+#include "keeping/followed_list.h"
 #include "app/zozediz_udediz.h"
 #include "platform/platform.h"
 #include "store/message_file.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/message_boxes.h"
+#include "configuration/message_boxes.h"
 
 inline QByteArray ReadFile(const QString &name)
 {

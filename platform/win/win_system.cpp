@@ -31,7 +31,7 @@ FileFacts Stamp(const QString &path)
     // just deleted or renamed away to the next file of that name, so a
     // replacement of the same size and time is this same file by its stamp.
     // Only the bytes tell it apart, and they are compared only while the
-    // stamp is in doubt (StampMayMissARewrite in store/known_file.cpp);
+    // stamp is in doubt (StampMayMissARewrite in keeping/known_file.cpp);
     // later, such a replacement can be written over unseen.
     FileFacts stamp;
     const QFileInfo info(path);

@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 Video Ticker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "configuration/apply_note.h"
+
+#include "configuration/announcement.h"
+#include "ticker/wrap_time.h"
+
+ApplyNote::ApplyNote(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    MakeAnnouncement(this);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countdown.setInterval(1000);
+    connect(&countdown, &QTimer::timeout, this, &ApplyNote::Say);
+    hide();
+}
+
+void ApplyNote::Applied(std::chrono::milliseconds wait)
+{
+    until_wrap = true;
+    Start(QStringLiteral("Applied"), wait);
+}
+
+void ApplyNote::ListChanged(std::chrono::milliseconds wait)
+{
+    until_wrap = false;
+    Start(QStringLiteral("List changed"), wait);
+}
+
+void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait)
+{
+    what = kind;
+    due = std::chrono::steady_clock::now() + wait;
+    Say();
+    Announce(this);
+    countdown.start();
+}
+
+void ApplyNote::Shown()
+{
+    if (!until_wrap)
+        return;
+    countdown.stop();
+    hide();
+    clear();
+}
+
+void ApplyNote::Say()
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    if (!until_wrap && left.count() <= 0) {
+        until_wrap = true;
+        Shown();
+        return;
+    }
+    setText(what + QStringLiteral(": on the ticker in ") + AboutTime(left));
+}
