@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/placed_window.h"
 
-#include "platform/platform.h"
+#include "platform/platform_windows.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -75,7 +75,7 @@ void PlacedWindow::SettleNow()
 
 QRect PlacedWindow::LookAtInside()
 {
-    inside = ThePlatform().InsideOnScreen(window);
+    inside = TheWindows().InsideOnScreen(window);
     return inside;
 }
 

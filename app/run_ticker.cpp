@@ -16,7 +16,7 @@
 
 #include "configuration/message_boxes.h"
 #include "app/single_instance.h"
-#include "app/window_system.h"
+#include "platform/window_system.h"
 #include "app/zozediz_udediz.h"
 #include "store/whole_file.h"
 #include "ticker/ticker_window.h"

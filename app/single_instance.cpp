@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/platform_folders.h"
+#include "platform/platform_windows.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ constexpr int step_ms = 50;
 
 QByteArray FolderIdentity(const QString &folder, QString *why)
 {
-    return ThePlatform().FolderIdentity(folder, why);
+    return TheFolders().FolderIdentity(folder, why);
 }
 
 QString PrivateFolder(QString *why)
 {
-    return ThePlatform().PrivateFolder(why);
+    return TheFolders().PrivateFolder(why);
 }
 
 QString NotALockFile(const QString &path)
@@ -70,7 +71,7 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
                       .arg(why);
         return;
     }
-    server_name = ThePlatform().LocalServerName(own, key);
+    server_name = TheFolders().LocalServerName(own, key);
     lock = std::make_unique<QLockFile>(QDir(own).filePath(key + QStringLiteral(".lock")));
     // Never stale by age: only a lock whose owner has died is taken over.
     lock->setStaleLockTime(0);
@@ -164,7 +165,7 @@ bool SingleInstance::AskToComeForward(const QDeadlineTimer &deadline, const std:
         return false;
     running_pid = hello.mid(4).toLongLong();
     // This start was given the foreground by the host's click: pass it on.
-    ThePlatform().AllowForeground(running_pid);
+    TheWindows().AllowForeground(running_pid);
     socket.write(QStringLiteral("show %1\n").arg(word).toUtf8());
     socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();

@@ -23,7 +23,7 @@
 #include "configuration/save_notice.h"
 #include "configuration/tab_order.h"
 #include "configuration/window_roles.h"
-#include "platform/platform.h"
+#include "platform/platform_windows.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -65,7 +65,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     files->EndOnRequest();
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
-    ThePlatform().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
+    TheWindows().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
     exit_status = QApplication::exec();
 }
 
@@ -178,7 +178,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
     const QRect ticker_shown = strip(ticker_stored);
     ticker_framed = TickerFramed(settings.tf);
-    if (ThePlatform().OwnedWindowsHideWithOwner()) {
+    if (TheWindows().OwnedWindowsHideWithOwner()) {
         // There the ticker has no parent, so that it stays up when the
         // configuration window is minimised, as it does elsewhere, and it
         // goes when that window goes.
@@ -248,14 +248,14 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     cw_place->OnHostChange([this] { files->Changed(); });
     screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
     // The display itself gone: nothing can be shown or asked any more.
-    ThePlatform().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
+    TheWindows().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
 }
 
 void ZozedizUdediz::Setup()
 {
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
-    ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
+    ticker_frame = TheWindows().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");

@@ -20,7 +20,7 @@
 
 #include "keeping/followed_list.h"
 #include "app/zozediz_udediz.h"
-#include "platform/platform.h"
+#include "platform/platform_process.h"
 #include "store/message_file.h"
 #include "store/whole_file.h"
 #include "ticker/text_prep.h"
@@ -267,9 +267,9 @@ void BM_FrameClockCpu(benchmark::State &state)
             cw.BackgroundTask();
             // Past the start: the window mapped, the source chosen.
             RunFor(1000);
-            const auto cpu_before = ThePlatform().ProcessCpuTime();
+            const auto cpu_before = TheProcess().CpuTime();
             const double seconds = RunFor(10000);
-            const auto cpu = ThePlatform().ProcessCpuTime() - cpu_before;
+            const auto cpu = TheProcess().CpuTime() - cpu_before;
             const double cpu_ms = std::chrono::duration<double, std::milli>(cpu).count();
             state.SetIterationTime(seconds);
             state.counters["cpu_ms_per_s"] = cpu_ms / seconds;

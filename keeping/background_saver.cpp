@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "platform/platform.h"
+#include "platform/platform_files.h"
 #include "store/whole_file.h"
 
 BackgroundSaver::BackgroundSaver()
@@ -75,7 +75,7 @@ void BackgroundSaver::Save(std::vector<FileWrite> files, Done done)
                 outcome.reason = *error;
                 break;
             }
-            if (Sighting seen = ::Look(file.path); seen.bytes == ThePlatform().AsOnDisk(file.bytes))
+            if (Sighting seen = ::Look(file.path); seen.bytes == TheFiles().AsOnDisk(file.bytes))
                 file.seen = std::move(seen);
             outcome.written.push_back(std::move(file));
         }

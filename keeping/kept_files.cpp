@@ -14,7 +14,7 @@
 
 #include "keeping/follow_rule.h"
 #include "configuration/message_boxes.h"
-#include "platform/platform.h"
+#include "platform/platform_process.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
@@ -517,7 +517,7 @@ bool KeptFiles::SaveBothQuietly(bool display)
 
 void KeptFiles::EndOnRequest()
 {
-    end_signals = ThePlatform().WatchEndRequests([this] { EndWithoutBox(); });
+    end_signals = TheProcess().WatchEndRequests([this] { EndWithoutBox(); });
     // The end of the desktop session, and on Windows shutdown and logoff.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
         WaitForSaves();

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "platform/platform.h"
+#include "platform/platform_files.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool StampMayMissARewrite(qint64 modified_ns, qint64 seen_ns)
 
 FileStamp StampOf(const QString &path)
 {
-    const FileFacts facts = ThePlatform().Stamp(path);
+    const FileFacts facts = TheFiles().Stamp(path);
     return {facts.exists, facts.id, facts.size, facts.modified_ns};
 }
 

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "platform/platform.h"
+#include "platform/platform_folders.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr char folder_words[] = "folder: ";
 
 QString RecoveryFolder()
 {
-    return ThePlatform().StateFolder() + QStringLiteral("/video-ticker/recovery");
+    return TheFolders().StateFolder() + QStringLiteral("/video-ticker/recovery");
 }
 
 QString RecoveryFileName(const QString &folder)

@@ -16,5 +16,3 @@ struct LinkOwners {
     unsigned link_owner;
 };
 bool FollowsLink(const LinkOwners &owners);
-inline constexpr const char *unfollowed_link_words =
-    "a link of another user's in a folder that others can write";

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 Video Ticker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Which implementation of the platform's face (platform/platform.h) is built:
-# sets TICKER_PLATFORM_SOURCES and TICKER_PLATFORM_LIBRARIES.
+# Which system's objects behind the platform's face (platform/platform.h) are
+# built: sets TICKER_PLATFORM_SOURCES and TICKER_PLATFORM_LIBRARIES.
 set(here ${CMAKE_CURRENT_LIST_DIR})
 set(TICKER_PLATFORM_SOURCES
   ${here}/platform.cpp
@@ -10,13 +10,16 @@ set(TICKER_PLATFORM_SOURCES
   ${here}/lock_folder.cpp
   ${here}/qt/qt_file.cpp
   ${here}/qt/qt_window.cpp
+  ${here}/window_system.cpp
+  # Qt's calls alone: built everywhere, so that its rules are tested on
+  # every system.
+  ${here}/win/win_files.cpp
 )
 set(TICKER_PLATFORM_LIBRARIES)
 if(WIN32)
   list(APPEND TICKER_PLATFORM_SOURCES
     ${here}/win/platform_win.cpp
     ${here}/win/desktop_compositor.cpp
-    ${here}/win/whole_file_win.cpp
     ${here}/win/win_system.cpp
   )
 elseif(UNIX AND NOT APPLE)
@@ -27,7 +30,7 @@ elseif(UNIX AND NOT APPLE)
     ${here}/posix/platform_posix.cpp
     ${here}/posix/end_signals.cpp
     ${here}/posix/posix_system.cpp
-    ${here}/posix/whole_file_posix.cpp
+    ${here}/posix/posix_files.cpp
     ${here}/x11/x11_window.cpp
     ${here}/x11/x_present.cpp
   )

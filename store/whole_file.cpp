@@ -4,22 +4,56 @@
 
 #include <QDir>
 
-#include "platform/platform.h"
+#include "platform/platform_files.h"
 
 namespace {
 
-constexpr FileLimit limit{largest_file, largest_file_words};
+QString TooLarge()
+{
+    return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+}
+
+// The system's refusal in the host's words; empty for a file simply absent.
+QString Words(const FileRefusal &refusal)
+{
+    switch (refusal.kind) {
+    case FileRefusal::Kind::Absent:
+        return {};
+    case FileRefusal::Kind::NotAFile:
+        return QStringLiteral("not a regular file");
+    case FileRefusal::Kind::TooLarge:
+        return TooLarge();
+    case FileRefusal::Kind::ForeignLink:
+        return QString::fromLatin1(unfollowed_link_words);
+    case FileRefusal::Kind::LeftAsItWas:
+        return QString::fromLatin1(left_as_it_was_words);
+    case FileRefusal::Kind::System:
+        break;
+    }
+    return refusal.reason;
+}
+
+std::optional<QString> Words(const std::optional<FileRefusal> &refusal)
+{
+    if (!refusal)
+        return std::nullopt;
+    return Words(*refusal);
+}
 
 }  // namespace
 
 std::optional<QString> NotAFileOfOurs(const QString &path)
 {
-    return ThePlatform().NotAFileOfOurs(path, limit);
+    return Words(TheFiles().NotAFileOfOurs(path, largest_file));
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, QString *why)
 {
-    return ThePlatform().ReadWholeFile(path, limit, why);
+    FileRefusal refusal{FileRefusal::Kind::Absent};
+    std::optional<QByteArray> bytes = TheFiles().ReadWholeFile(path, largest_file, &refusal);
+    if (why)
+        *why = bytes ? QString() : Words(refusal);
+    return bytes;
 }
 
 std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray &bytes,
@@ -27,13 +61,14 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
 {
     // Counted as the program's own text, whatever line ends the disk gets.
     if (bytes.size() > largest_file)
-        return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
-    return ThePlatform().WriteWholeFile(path, ThePlatform().AsOnDisk(bytes), limit, may_replace);
+        return TooLarge();
+    PlatformFiles &files = TheFiles();
+    return Words(files.WriteWholeFile(path, files.AsOnDisk(bytes), largest_file, may_replace));
 }
 
 QString WorkingFolder()
 {
-    return ThePlatform().WorkingFolder();
+    return TheFiles().WorkingFolder();
 }
 
 QString ShownPath(const QString &name)

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "platform/links.h"
-#include "platform/platform.h"
 
 // Whole files in, whole files out: the two files are read and written in one
 // piece, and only when they are what they claim to be. They are opened by
@@ -28,6 +27,11 @@ inline constexpr const char *largest_message_words = "524,288 characters";
 // two). Anything larger, such as a stray video, is no message.
 inline constexpr qint64 largest_file = 3 * largest_message;
 inline constexpr const char *largest_file_words = "1.5 MB";
+
+// The reason for a link that the link rule (platform/links.h) does not follow.
+inline constexpr const char *unfollowed_link_words = "a link of another user's in a folder that others can write";
+// The reason a write gives when its `may_replace` said no.
+inline constexpr const char *left_as_it_was_words = "changed by another program meanwhile";
 
 // Why the program neither reads `path` nor writes over it ("not a regular
 // file", "larger than 1.5 MB", a link it does not follow); nothing when it

@@ -8,7 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/platform.h"
+#include "platform/platform_frames.h"
+#include "platform/window_system.h"
 
 FrameClock::FrameClock(QWidget *ticker, std::function<void(Clock::time_point)> frame)
     : window(ticker), on_frame(std::move(frame))
@@ -43,9 +44,9 @@ void FrameClock::Choose()
     connect(window->windowHandle(), &QWindow::screenChanged, this, [this] { Follow(RefreshPeriod()); });
     if (qEnvironmentVariable("VIDEO_TICKER_FRAME_CLOCK") == QLatin1String("timer"))
         return;
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (WindowSystemInUse() == RunningOn::Wayland)
         source = Source::Compositor;
-    else if ((display = ThePlatform().OpenFrameSource(window, RefreshPeriod(), [this] { Frame(); })))
+    else if ((display = TheFrames().Open(window, RefreshPeriod(), [this] { Frame(); })))
         source = display->Which() == FrameSource::Kind::XPresent ? Source::XPresent : Source::DesktopCompositor;
 }
 

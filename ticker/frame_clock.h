@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/platform_frames.h"
 #include "ticker/tick_clock.h"
 
 class QWidget;

@@ -27,22 +27,7 @@ QString SystemReason()
 
 }  // namespace
 
-namespace posix {
-
-FileFacts Stamp(const QString &path)
-{
-    FileFacts stamp;
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
-    stamp.size = info.st_size;
-    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    return stamp;
-}
-
-QByteArray FolderIdentity(const QString &folder, QString *why)
+QByteArray PosixFolders::FolderIdentity(const QString &folder, QString *why)
 {
     struct stat status;
     if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
@@ -53,7 +38,7 @@ QByteArray FolderIdentity(const QString &folder, QString *why)
     return QByteArray::number(quint64(status.st_dev)) + ':' + QByteArray::number(quint64(status.st_ino));
 }
 
-QString PrivateFolder(QString *why)
+QString PosixFolders::PrivateFolder(QString *why)
 {
     const auto none = [why](const QString &reason) {
         if (why)
@@ -89,7 +74,14 @@ QString PrivateFolder(QString *why)
     return folder;
 }
 
-QString LocalServerName(const QString &own, const QString &key)
+QString PosixFolders::StateFolder()
+{
+    // Qt names no state folder yet: the one the XDG base directories define.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    return QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+QString PosixFolders::LocalServerName(const QString &own, const QString &key)
 {
     // The longest path a Unix socket can be named by.
     constexpr qsizetype socket_path_max = 107;
@@ -110,7 +102,7 @@ QString LocalServerName(const QString &own, const QString &key)
     return QStringLiteral("/proc/self/fd/%1/%2").arg(*found).arg(key);
 }
 
-WaylandSocket WaylandDisplay()
+WaylandSocket PosixWindows::WaylandDisplay()
 {
     const QByteArray name = qgetenv("WAYLAND_DISPLAY");
     if (name.isEmpty())
@@ -131,11 +123,9 @@ WaylandSocket WaylandDisplay()
     return listening ? WaylandSocket::Listening : WaylandSocket::Stale;
 }
 
-std::chrono::nanoseconds ProcessCpuTime()
+std::chrono::nanoseconds PosixProcess::CpuTime()
 {
     timespec used = {};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
-
-}  // namespace posix

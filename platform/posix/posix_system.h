@@ -2,21 +2,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <chrono>
+#include "platform/platform_files.h"
+#include "platform/platform_folders.h"
+#include "platform/platform_process.h"
+#include "platform/platform_windows.h"
 
-#include "platform/platform.h"
+// A POSIX system's answers, with a desktop of X11 and Wayland.
 
-// The POSIX system's answers to the face's questions about files, folders
-// and the process; see platform/platform.h.
-namespace posix {
+class PosixWindows : public PlatformWindows {
+public:
+    QRect InsideOnScreen(const QWidget *window) override;
+    QMargins FrameExtents(const QWidget *window) override;
+    void WatchForDestruction(QWidget *window, std::function<void()> destroyed) override;
+    void OnDisplayLost(QObject *owner, std::function<void()> lost) override;
+    bool OwnedWindowsHideWithOwner() override { return false; }
+    void AllowForeground(qint64) override {}  // the window manager judges
+    std::optional<DisplayNames> Displays() override;
+    WaylandSocket WaylandDisplay() override;
+};
 
-FileFacts Stamp(const QString &path);
-QByteArray FolderIdentity(const QString &folder, QString *why);
-QString PrivateFolder(QString *why);
-QString LocalServerName(const QString &own, const QString &key);
-WaylandSocket WaylandDisplay();
-std::chrono::nanoseconds ProcessCpuTime();
+class PosixFolders : public PlatformFolders {
+public:
+    QByteArray FolderIdentity(const QString &folder, QString *why) override;
+    QString PrivateFolder(QString *why) override;
+    QString StateFolder() override;
+    QString LocalServerName(const QString &own, const QString &key) override;
+};
 
-}  // namespace posix
+class PosixFiles : public PlatformFiles {
+public:
+    FileFacts Stamp(const QString &path) override;
+    std::optional<FileRefusal> NotAFileOfOurs(const QString &path, qint64 largest) override;
+    std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 largest, FileRefusal *why) override;
+    std::optional<FileRefusal> WriteWholeFile(const QString &path, const QByteArray &bytes, qint64 largest,
+                                              const std::function<bool()> &may_replace) override;
+    QByteArray AsOnDisk(QByteArray text) override { return text; }
+    QString WorkingFolder() override;
+};
+
+class PosixProcess : public PlatformProcess {
+public:
+    std::unique_ptr<QObject> WatchEndRequests(std::function<void()> on_end) override;
+    std::chrono::nanoseconds CpuTime() override;
+};

@@ -4,24 +4,20 @@
 
 #include <QFile>
 
-std::nullopt_t Refused(QString *why, const QString &reason)
+std::nullopt_t Refused(FileRefusal *why, const FileRefusal &reason)
 {
     if (why)
         *why = reason;
     return std::nullopt;
 }
 
-QString TooLarge(FileLimit limit)
+std::optional<QByteArray> ReadOpened(QFile &file, qint64 largest, FileRefusal *why)
 {
-    return QStringLiteral("larger than %1").arg(QString::fromLatin1(limit.words));
-}
-
-std::optional<QByteArray> ReadOpened(QFile &file, FileLimit limit, QString *why)
-{
-    QByteArray bytes = file.read(limit.bytes + 1);
-    const std::optional<QString> refused = file.error() != QFileDevice::NoError ? file.errorString()
-                                         : bytes.size() > limit.bytes           ? TooLarge(limit)
-                                                                                : std::optional<QString>();
+    QByteArray bytes = file.read(largest + 1);
+    const std::optional<FileRefusal> refused =
+        file.error() != QFileDevice::NoError ? FileRefusal{FileRefusal::Kind::System, file.errorString()}
+        : bytes.size() > largest             ? FileRefusal{FileRefusal::Kind::TooLarge}
+                                             : std::optional<FileRefusal>();
     if (!refused)
         return bytes;
     return Refused(why, *refused);

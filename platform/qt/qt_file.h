@@ -6,16 +6,14 @@
 #include <QString>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/platform_files.h"
 
 class QFile;
 
 // What the systems' whole-file reads share, through Qt's files.
 
 // Nothing read, with `reason` in `why`.
-std::nullopt_t Refused(QString *why, const QString &reason);
-// The reason for a file over `limit`.
-QString TooLarge(FileLimit limit);
+std::nullopt_t Refused(FileRefusal *why, const FileRefusal &reason);
 // The rest of an opened file, or nothing with the reason in `why`: a file
-// that grows while it is read is still read no further than `limit`.
-std::optional<QByteArray> ReadOpened(QFile &file, FileLimit limit, QString *why);
+// that grows while it is read is still read no further than `largest`.
+std::optional<QByteArray> ReadOpened(QFile &file, qint64 largest, FileRefusal *why);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/platform_frames.h"
 
 // The desktop compositor's clock, or nothing where it has none.
 std::unique_ptr<FrameSource> OpenDesktopCompositor(std::chrono::nanoseconds period, std::function<void()> frame);

@@ -5,57 +5,61 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "platform/platform_frames.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_window.h"
-#include "platform/whole_file_system.h"
 #include "platform/win/desktop_compositor.h"
+#include "platform/win/win_files.h"
 #include "platform/win/win_system.h"
+
+QRect WinWindows::InsideOnScreen(const QWidget *window)
+{
+    return window->geometry();
+}
+
+QMargins WinWindows::FrameExtents(const QWidget *window)
+{
+    return QtFrameExtents(window);
+}
+
+QString WinFolders::StateFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString WinFolders::LocalServerName(const QString &, const QString &key)
+{
+    return key + u'-' + qEnvironmentVariable("USERNAME");
+}
 
 namespace {
 
-class WinPlatform : public WholeFilesOfTheSystem {
+class CompositorFrames : public PlatformFrames {
 public:
-    // Qt's geometry is the window's own here.
-    QRect InsideOnScreen(const QWidget *window) override { return window->geometry(); }
-    QMargins FrameExtents(const QWidget *window) override { return QtFrameExtents(window); }
-    void WatchForDestruction(QWidget *, std::function<void()>) override {}
-    void OnDisplayLost(QObject *, std::function<void()>) override {}
-    // Windows hides an owned window with its owner.
-    bool OwnedWindowsHideWithOwner() override { return true; }
-    std::optional<DisplayNames> Displays() override { return std::nullopt; }
-    WaylandSocket WaylandDisplay() override { return WaylandSocket::Unset; }
-
-    std::unique_ptr<FrameSource> OpenFrameSource(QWidget *, std::chrono::nanoseconds period,
-                                                 std::function<void()> frame) override
+    std::unique_ptr<FrameSource> Open(QWidget *, std::chrono::nanoseconds period,
+                                      std::function<void()> frame) override
     {
         // The compositor's clock paces only what it composes: not offscreen.
         if (QGuiApplication::platformName() != QLatin1String("windows"))
             return nullptr;
         return OpenDesktopCompositor(period, std::move(frame));
     }
+};
 
-    void AllowForeground(qint64 pid) override { win::AllowForeground(pid); }
-    QByteArray FolderIdentity(const QString &folder, QString *why) override
-    {
-        return win::FolderIdentity(folder, why);
-    }
-    QString PrivateFolder(QString *why) override { return win::PrivateFolder(why); }
-    QString StateFolder() override
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    }
-    // Named pipes are seen by every user: the name carries whose it is.
-    QString LocalServerName(const QString &, const QString &key) override
-    {
-        return key + u'-' + qEnvironmentVariable("USERNAME");
-    }
+class WinPlatform : public Platform {
+public:
+    PlatformWindows &Windows() override { return windows; }
+    PlatformFrames &Frames() override { return frames; }
+    PlatformFolders &Folders() override { return folders; }
+    PlatformFiles &Files() override { return files; }
+    PlatformProcess &Process() override { return process; }
 
-    FileFacts Stamp(const QString &path) override { return win::Stamp(path); }
-    QByteArray AsOnDisk(QByteArray text) override { return text.replace("\n", "\r\n"); }
-
-    // Windows ends a program through its windows, which the program answers.
-    std::unique_ptr<QObject> WatchEndRequests(std::function<void()>) override { return nullptr; }
-    std::chrono::nanoseconds ProcessCpuTime() override { return win::ProcessCpuTime(); }
+private:
+    WinWindows windows;
+    CompositorFrames frames;
+    WinFolders folders;
+    WinFiles files;
+    WinProcess process;
 };
 
 }  // namespace

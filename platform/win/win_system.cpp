@@ -20,31 +20,7 @@ QString SystemReason()
 
 }  // namespace
 
-namespace win {
-
-FileFacts Stamp(const QString &path)
-{
-    // Which file it is by its birth time, for want of a better one without a
-    // handle: the volume and index would need the file opened, and any
-    // handle open on it, however shared, made a rename over the file fail
-    // (under wine it did). The limit: Windows hands the birth time of a file
-    // just deleted or renamed away to the next file of that name, so a
-    // replacement of the same size and time is this same file by its stamp.
-    // Only the bytes tell it apart, and they are compared only while the
-    // stamp is in doubt (StampMayMissARewrite in keeping/known_file.cpp);
-    // later, such a replacement can be written over unseen.
-    FileFacts stamp;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return stamp;
-    stamp.exists = true;
-    stamp.id = quint64(info.birthTime().toMSecsSinceEpoch());
-    stamp.size = info.size();
-    stamp.modified_ns = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
-    return stamp;
-}
-
-QByteArray FolderIdentity(const QString &folder, QString *why)
+QByteArray WinFolders::FolderIdentity(const QString &folder, QString *why)
 {
     const HANDLE handle =
         CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), 0,
@@ -62,7 +38,7 @@ QByteArray FolderIdentity(const QString &folder, QString *why)
          + QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
-QString PrivateFolder(QString *why)
+QString WinFolders::PrivateFolder(QString *why)
 {
     const auto none = [why](const QString &reason) {
         if (why)
@@ -81,12 +57,12 @@ QString PrivateFolder(QString *why)
     return folder;
 }
 
-void AllowForeground(qint64 pid)
+void WinWindows::AllowForeground(qint64 pid)
 {
     AllowSetForegroundWindow(DWORD(pid));
 }
 
-std::chrono::nanoseconds ProcessCpuTime()
+std::chrono::nanoseconds WinProcess::CpuTime()
 {
     FILETIME created, ended, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user))
@@ -95,5 +71,3 @@ std::chrono::nanoseconds ProcessCpuTime()
     // In steps of 100 ns.
     return std::chrono::nanoseconds(qint64(ticks(kernel) + ticks(user)) * 100);
 }
-
-}  // namespace win

@@ -14,11 +14,6 @@
 
 #include "platform/qt/qt_window.h"
 
-bool OnX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
 QRect InsideOnScreen(const QWidget *window)
 {
     QRect inside = window->geometry();

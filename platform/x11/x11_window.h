@@ -6,14 +6,13 @@
 #include <QRect>
 #include <functional>
 
+#include "platform/window_system.h"
+
 class QObject;
 class QWidget;
 
 // What only the X server can tell about the program's windows; on another
 // Qt platform of the same system, what Qt knows.
-
-// Whether the program runs on Qt's X11 platform.
-bool OnX11();
 
 // Where a top-level window's inside is on the screen now, and its size. On
 // X11 the position is asked of the X server itself: Qt's own idea of it

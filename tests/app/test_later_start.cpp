@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "app/single_instance.h"
-#include "fake_platform.h"
+#include "platform/fake_folders.h"
+#include "platform/fake_windows.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ TEST(SingleInstance, TheLockIsKeptInThePlatformsPrivateFolderAndTheForegroundPas
 {
     QTemporaryDir folder, own;
     ASSERT_TRUE(folder.isValid() && own.isValid());
-    FakePlatform platform;
-    platform.private_folder = own.path();
+    FakeFolders folders(own.path());
+    FakeWindows windows;
     {
         RunningCopy running(folder.path());
         ASSERT_EQ(running.claimed, SingleInstance::Claimed::Owner);
@@ -120,7 +121,7 @@ TEST(SingleInstance, TheLockIsKeptInThePlatformsPrivateFolderAndTheForegroundPas
 
         SingleInstance later(folder.path(), QStringLiteral("fast"));
         EXPECT_EQ(later.Claim(), SingleInstance::Claimed::Forwarded);
-        EXPECT_EQ(platform.foreground_allowed, std::vector<qint64>{QCoreApplication::applicationPid()});
+        EXPECT_EQ(windows.foreground_allowed, std::vector<qint64>{QCoreApplication::applicationPid()});
     }
     EXPECT_TRUE(QDir(own.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty())
         << "given back when the copy ends";

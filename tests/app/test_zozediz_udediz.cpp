@@ -28,7 +28,7 @@
 #include "configuration/list_line.h"
 #include "configuration/message_boxes.h"
 #include "configuration/save_notice.h"
-#include "fake_platform.h"
+#include "platform/fake_windows.h"
 #include "folder_helpers.h"
 #include "keeping/recovery_copy.h"
 #include "store/whole_file.h"
@@ -405,35 +405,35 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     QCoreApplication::exec();
 }
 
-// On the fake platform, which takes what the program would run when the
+// On a fake window system, which takes what the program would run when the
 // display is lost and counts the questions about where a window is.
-class OnFakePlatform : public Program {
+class OnFakeWindows : public Program {
 protected:
-    FakePlatform platform;
+    FakeWindows windows;
 };
 
-TEST_F(OnFakePlatform, ALostDisplayWritesTheTypingAndTheSetupChoiceJustMade)
+TEST_F(OnFakeWindows, ALostDisplayWritesTheTypingAndTheSetupChoiceJustMade)
 {
     Start();
-    ASSERT_TRUE(platform.display_lost) << "the program asked to hear of a lost display";
+    ASSERT_TRUE(windows.display_lost) << "the program asked to hear of a lost display";
     Type("Dave");
     gui->setup_button->click();
     // Before any automatic save.
     testing::internal::CaptureStderr();
-    platform.display_lost();
+    windows.display_lost();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "The display was lost; both files were written.\n");
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_TRUE(ReadFile("Ticker.ini").contains(OnDisk("ticker frame = OFF\n"))) << ReadFile("Ticker.ini").constData();
     EXPECT_EQ(gui->files->exit_status, 1);
 }
 
-TEST_F(OnFakePlatform, TypingAsksTheWindowSystemNothing)
+TEST_F(OnFakeWindows, TypingAsksTheWindowSystemNothing)
 {
     Start();
-    const int before = platform.inside_asked;
+    const int before = windows.inside_asked;
     for (const QChar c : QStringLiteral("Walk-ins: Ann, Bob"))
         gui->te->insertPlainText(c);
-    EXPECT_EQ(platform.inside_asked, before);
+    EXPECT_EQ(windows.inside_asked, before);
     // The place still follows the window's own moves.
     gui->root->move(250, 260);
     EXPECT_TRUE(Close());

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "fake_platform.h"
+#include "platform/fake_frames.h"
 #include "ticker/frame_clock.h"
 
 namespace {
@@ -16,9 +16,9 @@ namespace {
 using Clock = FrameClock::Clock;
 using Kind = FrameSource::Kind;
 
-// A shown window with its frame clock, on the fake platform.
+// A shown window with its frame clock, on a fake of the display's frames.
 struct Clocked {
-    FakePlatform platform;
+    FakeFrames display;
     QWidget window;
     std::vector<Clock::time_point> frames;
     std::optional<FrameClock> clock;
@@ -64,8 +64,8 @@ TEST(FrameClock, TakesTheSystemsSourceWhereThereIsOneAndTheTimerOtherwise)
             qputenv("VIDEO_TICKER_FRAME_CLOCK", "timer");
         Clocked t;
         if (c.offered)
-            t.platform.make_source = [kind = *c.offered] {
-                auto source = std::make_unique<FakePlatform::Source>();
+            t.display.make_source = [kind = *c.offered] {
+                auto source = std::make_unique<FakeFrames::Source>();
                 source->kind = kind;
                 return source;
             };
@@ -73,23 +73,23 @@ TEST(FrameClock, TakesTheSystemsSourceWhereThereIsOneAndTheTimerOtherwise)
         clock.Next();
         qunsetenv("VIDEO_TICKER_FRAME_CLOCK");
         EXPECT_EQ(clock.Kind(), c.expected);
-        EXPECT_EQ(t.platform.sources_asked_for, c.timer_chosen ? 0 : 1);
+        EXPECT_EQ(t.display.sources_asked_for, c.timer_chosen ? 0 : 1);
         if (c.expected == FrameClock::Source::Timer) {
             // The timer's beat: a frame comes without any source.
             EXPECT_TRUE(t.RunUntil([&] { return !t.frames.empty(); }));
             continue;
         }
-        ASSERT_NE(t.platform.source, nullptr);
-        EXPECT_EQ(t.platform.source->asked, 1);
+        ASSERT_NE(t.display.source, nullptr);
+        EXPECT_EQ(t.display.source->asked, 1);
         // Told at the refresh rate of the window's screen.
-        EXPECT_GT(t.platform.source->period.count(), 0);
+        EXPECT_GT(t.display.source->period.count(), 0);
         // One call per frame asked for, however often the source answers.
-        t.platform.source->frame();
-        t.platform.source->frame();
+        t.display.source->frame();
+        t.display.source->frame();
         EXPECT_EQ(t.frames.size(), 1u);
         clock.Next();
-        EXPECT_EQ(t.platform.source->asked, 2);
-        t.platform.source->frame();
+        EXPECT_EQ(t.display.source->asked, 2);
+        t.display.source->frame();
         EXPECT_EQ(t.frames.size(), 2u);
     }
 }
@@ -99,10 +99,10 @@ TEST(FrameClock, ASourceThatAnswersAtOnceStillGivesTheTextWallClockTime)
     // A wait for the display that returns at once: every question answered
     // as soon as the event loop turns, far faster than any display.
     Clocked t;
-    t.platform.make_source = [window = &t.window] {
-        auto source = std::make_unique<FakePlatform::Source>();
+    t.display.make_source = [window = &t.window] {
+        auto source = std::make_unique<FakeFrames::Source>();
         // Through the window, so that an answer still queued goes with it.
-        source->on_ask = [window](FakePlatform::Source &s) {
+        source->on_ask = [window](FakeFrames::Source &s) {
             QTimer::singleShot(0, window, [frame = s.frame] { frame(); });
         };
         return source;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/whole_file_system.h"
+#include "platform/posix/posix_system.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -15,17 +15,15 @@
 #include "platform/links.h"
 #include "platform/qt/qt_file.h"
 
-namespace system_file {
-
 // By bytes, relative to the working folder: Qt would make every name a full
 // path of decoded text, which a folder name that is not UTF-8 or longer than
 // PATH_MAX does not survive.
 
 namespace {
 
-QString SystemReason(int error = errno)
+FileRefusal SystemReason(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return {FileRefusal::Kind::System, QString::fromLocal8Bit(std::strerror(error))};
 }
 
 // The file that `name` leads to through the links the rule lets the program
@@ -36,7 +34,7 @@ QString SystemReason(int error = errno)
 // back holds no link but, maybe, its last part when that does not exist.
 struct Resolved {
     QByteArray name;
-    std::optional<QString> refused;
+    std::optional<FileRefusal> refused;
 };
 
 Resolved Resolve(const QByteArray &name)
@@ -75,7 +73,7 @@ Resolved Resolve(const QByteArray &name)
             return {next, SystemReason()};
         if (!FollowsLink({unsigned(::geteuid()), unsigned(folder.st_uid),
                           (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0, unsigned(entry.st_uid)}))
-            return {next, QString::fromLatin1(unfollowed_link_words)};
+            return {next, FileRefusal{FileRefusal::Kind::ForeignLink}};
         QByteArray target(qsizetype(entry.st_size) + 1, '\0');
         const ssize_t length = ::readlink(next.constData(), target.data(), size_t(target.size()));
         if (length < 0 || length >= target.size())
@@ -91,7 +89,7 @@ Resolved Resolve(const QByteArray &name)
 }
 
 // Why the resolved file is none of ours; nothing when it is, or is absent.
-std::optional<QString> NotOurs(const Resolved &file, FileLimit limit)
+std::optional<FileRefusal> NotOurs(const Resolved &file, qint64 largest)
 {
     if (file.refused)
         return file.refused;
@@ -99,48 +97,59 @@ std::optional<QString> NotOurs(const Resolved &file, FileLimit limit)
     if (::lstat(file.name.constData(), &status) != 0)
         return std::nullopt;  // absent; opening it says why if it is not
     if (!S_ISREG(status.st_mode))
-        return QStringLiteral("not a regular file");
-    if (status.st_size > limit.bytes)
-        return TooLarge(limit);
+        return FileRefusal{FileRefusal::Kind::NotAFile};
+    if (status.st_size > largest)
+        return FileRefusal{FileRefusal::Kind::TooLarge};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit)
+FileFacts PosixFiles::Stamp(const QString &path)
 {
-    // A link to a device is a device.
-    return NotOurs(Resolve(QFile::encodeName(path)), limit);
+    FileFacts stamp;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
+    stamp.size = info.st_size;
+    stamp.modified_ns = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return stamp;
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why)
+std::optional<FileRefusal> PosixFiles::NotAFileOfOurs(const QString &path, qint64 largest)
 {
-    if (why)
-        why->clear();
+    // A link to a device is a device.
+    return NotOurs(Resolve(QFile::encodeName(path)), largest);
+}
+
+std::optional<QByteArray> PosixFiles::ReadWholeFile(const QString &path, qint64 largest, FileRefusal *why)
+{
     const Resolved file = Resolve(QFile::encodeName(path));
-    if (const auto reason = NotOurs(file, limit))
+    if (const auto reason = NotOurs(file, largest))
         return Refused(why, *reason);
     // No link followed that was not judged just now, and a FIFO swapped in
     // since cannot hold the program up.
     const int fd = ::open(file.name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return Refused(why, errno == ENOENT ? QString() : SystemReason());
+        return Refused(why, errno == ENOENT ? FileRefusal{FileRefusal::Kind::Absent} : SystemReason());
     QFile opened;
     if (!opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Refused(why, opened.errorString());
+        return Refused(why, {FileRefusal::Kind::System, opened.errorString()});
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return Refused(why, QStringLiteral("not a regular file"));
-    return ReadOpened(opened, limit, why);
+        return Refused(why, {FileRefusal::Kind::NotAFile});
+    return ReadOpened(opened, largest, why);
 }
 
-std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit,
-                                      const std::function<bool()> &may_replace)
+std::optional<FileRefusal> PosixFiles::WriteWholeFile(const QString &path, const QByteArray &bytes, qint64 largest,
+                                                      const std::function<bool()> &may_replace)
 {
     const Resolved file = Resolve(QFile::encodeName(path));
-    if (const auto reason = NotOurs(file, limit))
+    if (const auto reason = NotOurs(file, largest))
         return reason;
     // The host's own link keeps leading to the file: that one is replaced,
     // beside itself; a file the host has made read-only stays as it is.
@@ -161,7 +170,7 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &byt
     }
     if (fd < 0)
         return SystemReason(EEXIST);
-    const auto fail = [&](int error) -> std::optional<QString> {
+    const auto fail = [&](int error) -> std::optional<FileRefusal> {
         ::close(fd);
         ::unlink(temporary.constData());
         return SystemReason(error);
@@ -188,7 +197,7 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &byt
     // A slow disk may take seconds over the sync.
     if (may_replace && !may_replace()) {
         ::unlink(temporary.constData());
-        return QString::fromLatin1(left_as_it_was_words);
+        return FileRefusal{FileRefusal::Kind::LeftAsItWas};
     }
     if (::rename(temporary.constData(), file.name.constData()) != 0) {
         const int error = errno;
@@ -198,7 +207,7 @@ std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &byt
     return std::nullopt;
 }
 
-QString WorkingFolder()
+QString PosixFiles::WorkingFolder()
 {
     // Remembered, for a folder deleted while the program runs: the system
     // then no longer names it.
@@ -209,5 +218,3 @@ QString WorkingFolder()
     }
     return last_seen;
 }
-
-}  // namespace system_file

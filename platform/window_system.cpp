@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Video Ticker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/window_system.h"
+#include "platform/window_system.h"
 
+#include <QGuiApplication>
 #include <QString>
 
-#include "platform/platform.h"
+#include "platform/platform_windows.h"
 
 WindowSystem ChooseWindowSystem(const Session &session)
 {
@@ -23,12 +24,22 @@ WindowSystem ChooseWindowSystem(const Session &session)
 
 WindowSystem ChooseWindowSystem(bool platform_chosen)
 {
-    const std::optional<DisplayNames> displays = ThePlatform().Displays();
+    const std::optional<DisplayNames> displays = TheWindows().Displays();
     if (!displays)
         return WindowSystem::AsChosen;
     Session session{platform_chosen, displays->x_display, displays->wayland_display, displays->wayland_session};
     // Asked only where it decides.
     if (!platform_chosen && session.wayland_display && !session.x_display)
-        session.wayland_listening = ThePlatform().WaylandDisplay() != WaylandSocket::Stale;
+        session.wayland_listening = TheWindows().WaylandDisplay() != WaylandSocket::Stale;
     return ChooseWindowSystem(session);
+}
+
+RunningOn WindowSystemInUse()
+{
+    const QString name = QGuiApplication::platformName();
+    if (name == QLatin1String("xcb"))
+        return RunningOn::X11;
+    if (name.startsWith(QLatin1String("wayland")))
+        return RunningOn::Wayland;
+    return RunningOn::Other;
 }
