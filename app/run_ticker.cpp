@@ -193,7 +193,7 @@ int RunTicker(int argc, char *argv[], int scroll_step)
 
     QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
     QApplication app(qt_argc, qt_argv.data());
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (WindowSystemInUse() == RunningOn::Wayland)
         std::fprintf(stderr,
                      "%s: on Wayland the ticker can be neither placed nor kept on top of the video; "
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
