@@ -28,6 +28,7 @@
 #include "configuration/list_line.h"
 #include "configuration/message_boxes.h"
 #include "configuration/save_notice.h"
+#include "platform/fake_process.h"
 #include "platform/fake_windows.h"
 #include "folder_helpers.h"
 #include "keeping/recovery_copy.h"
@@ -387,13 +388,22 @@ TEST_F(Program, AFailedAutomaticSaveShowsNoBoxKeepsTheSettingsBackAndIsTriedAgai
     EXPECT_FALSE(gui->save_notice->isVisible());
 }
 
-TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
+// On a fake process, which takes what the program would run when the system
+// asks it to end.
+class OnFakeProcess : public Program {
+protected:
+    FakeProcess process;
+};
+
+TEST_F(OnFakeProcess, EndingBySignalWritesBothFilesWithoutABox)
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
     Start();
+    gui->files->EndOnRequest();  // as the event loop's start does
+    ASSERT_TRUE(process.end_requested) << "the program asked to hear of the system's requests to end";
     Type("Ann");
     testing::internal::CaptureStderr();
-    gui->files->EndWithoutBox();
+    process.end_requested();
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
     EXPECT_NE(complaint.find(QuotedPath("Ticker.ini").toStdString()), std::string::npos) << complaint;
