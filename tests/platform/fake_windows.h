@@ -10,14 +10,19 @@
 #include "platform/platform.h"
 #include "platform/platform_windows.h"
 
-// The window system, faked while it lives: it notes what the program asks
-// and takes what it would run when the display is lost.
+// The window system, faked while it lives: it notes what the program asks,
+// takes what it would run when the display is lost, and names the session's
+// displays as the test sets them.
 class FakeWindows : public StandingIn<PlatformWindows> {
 public:
     std::atomic<int> inside_asked{0};
     std::function<void()> display_lost;
     std::vector<qint64> foreground_allowed;
     QMargins frame;
+    // The session's displays, and what WAYLAND_DISPLAY leads to.
+    std::optional<DisplayNames> displays;
+    WaylandSocket wayland = WaylandSocket::Unset;
+    bool wayland_asked = false;
 
     QRect InsideOnScreen(const QWidget *window) override
     {
@@ -29,6 +34,10 @@ public:
     void OnDisplayLost(QObject *, std::function<void()> lost) override { display_lost = std::move(lost); }
     bool OwnedWindowsHideWithOwner() override { return false; }
     void AllowForeground(qint64 pid) override { foreground_allowed.push_back(pid); }
-    std::optional<DisplayNames> Displays() override { return std::nullopt; }
-    WaylandSocket WaylandDisplay() override { return WaylandSocket::Unset; }
+    std::optional<DisplayNames> Displays() override { return displays; }
+    WaylandSocket WaylandDisplay() override
+    {
+        wayland_asked = true;
+        return wayland;
+    }
 };
