@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 // Everything that differs between the systems the programs run on, as a few
 // small objects, one job each: the windows (platform/platform_windows.h),
-// the display's frame beat (platform/platform_frames.h), the user's folders and
+// the display's frames (platform/platform_frames.h), the user's folders and
 // the lock's (platform/platform_folders.h), files (platform/platform_files.h)
 // and the process (platform/platform_process.h). A caller asks for the one
 // it needs (TheFiles(), ...) and never the system itself. Which system's
@@ -16,6 +18,15 @@ class PlatformFrames;
 class PlatformFolders;
 class PlatformFiles;
 class PlatformProcess;
+
+// What tells one version of a file from another without reading it
+// (TheFiles().Stamp).
+struct FileFacts {
+    bool exists = false;
+    quint64 id = 0;  // which file it is (inode and device, where there are such)
+    qint64 size = 0;
+    qint64 modified_ns = 0;
+};
 
 // The system's own objects, one for each job.
 class Platform {

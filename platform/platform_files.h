@@ -7,13 +7,7 @@
 #include <functional>
 #include <optional>
 
-// What tells one version of a file from another without reading it.
-struct FileFacts {
-    bool exists = false;
-    quint64 id = 0;  // which file it is (inode and device, where there are such)
-    qint64 size = 0;
-    qint64 modified_ns = 0;
-};
+#include "platform/platform.h"
 
 // Why a whole file was not read or written, as the system sees it; the words
 // the host is given are the program's own (store/whole_file.h).

@@ -29,6 +29,7 @@ public:
     QString LocalServerName(const QString &own, const QString &key) override;
 };
 
+// In posix/posix_files.cpp.
 class PosixFiles : public PlatformFiles {
 public:
     FileFacts Stamp(const QString &path) override;
