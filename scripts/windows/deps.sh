@@ -58,22 +58,38 @@ run_logged() {
   wait "$pid"
 }
 
-# not_windows FOLDER: says which of FOLDER's libraries (.a, .dll) is not
-# built for 64-bit Windows, by its object format, or that it holds none;
-# fails (true) then, succeeds silently when all of them are.
+# not_windows FOLDER [PATTERN...]: says which of FOLDER's libraries (those
+# PATTERNS match, or every .a and .dll) is not built for 64-bit Windows, by
+# its object format, or that it holds none; fails (true) then, succeeds
+# silently when all of them are.
 not_windows() {
-  local f formats found=
-  while IFS= read -r -d '' f; do
+  local folder=$1 f formats found=
+  shift
+  local files=()
+  if [ $# -gt 0 ]; then
+    local pattern
+    for pattern in "$@"; do
+      for f in "$folder"/$pattern; do
+        [ -f "$f" ] && files+=("$f")
+      done
+    done
+  else
+    while IFS= read -r -d '' f; do files+=("$f"); done < <(find "$folder" \( -name '*.a' -o -name '*.dll' \) -print0)
+  fi
+  for f in "${files[@]}"; do
     found=1
-    formats=$($triple-objdump -f "$f" 2>/dev/null | sed -nE 's/.*file format (.*)$/\1/p' | sort -u |
-              grep -vxE 'pei?-x86-64' || true)
-    if [ -n "$formats" ] || ! $triple-objdump -f "$f" >/dev/null 2>&1; then
-      echo "${f#"$1"/} is ${formats:-not an object file}" | tr '\n' ' '
+    if ! formats=$($triple-objdump -f "$f" 2>/dev/null); then
+      echo "${f#"$folder"/} is not an object file"
       return 0
     fi
-  done < <(find "$1" \( -name '*.a' -o -name '*.dll' \) -print0)
+    formats=$(sed -nE 's/.*file format (.*)$/\1/p' <<<"$formats" | sort -u | grep -vxE 'pei?-x86-64' | paste -sd, - || true)
+    if [ -n "$formats" ]; then
+      echo "${f#"$folder"/} is $formats"
+      return 0
+    fi
+  done
   [ -n "$found" ] && return 1
-  echo "it holds no library"
+  echo "it holds no library${1:+ named $*}"
 }
 
 # with_lock NAME LOCKFILE COMMAND...: COMMAND while holding LOCKFILE, after
@@ -92,18 +108,21 @@ with_lock() {
   return "$status"
 }
 
-# cached_build NAME PREFIX BUILDER: PREFIX made by BUILDER unless a Windows
-# build is already there. BUILDER WORK PREFIX DEST builds in the private
-# folder WORK, for PREFIX, and installs into DEST (PREFIX under WORK, as
-# DESTDIR puts it).
+# cached_build NAME PREFIX BUILDER [PATTERN...]: PREFIX made by BUILDER
+# unless a Windows build is already there (its libraries that PATTERNS match,
+# or all of them: see not_windows). BUILDER WORK PREFIX DEST builds in the
+# private folder WORK, for PREFIX, and installs into DEST (PREFIX under
+# WORK, as DESTDIR puts it).
 cached_build() {
   with_lock "$1" "$2.lock" _cached_build "$@"
 }
 
 _cached_build() {
   local name=$1 prefix=$2 builder=$3 why
+  shift 3
+  local checked=("$@")
   if [ -f "$prefix/.complete" ]; then
-    why=$(not_windows "$prefix") || return 0
+    why=$(not_windows "$prefix" "${checked[@]}") || return 0
     log "the cached $name is not a Windows build ($why): building it again"
   fi
   # The lock is ours, so these are the work folders of builds that were
@@ -117,7 +136,7 @@ _cached_build() {
     log "building $name failed; its logs are in $work"
     return 1
   fi
-  if why=$(not_windows "$dest"); then
+  if why=$(not_windows "$dest" "${checked[@]}"); then
     log "the $name just built is not a Windows build ($why); its logs are in $work"
     return 1
   fi
@@ -176,8 +195,9 @@ unpack_source() {
 
 qt_prefix() { echo "$cache_dir/qt-$qt_version-$(hash_of "${qt_options[@]}" "$(cat "$toolchain_file")")"; }
 
+# Qt's own DLLs and plugins tell; its folder holds more than libraries.
 build_qt() {
-  cached_build "Qt $qt_version" "$(qt_prefix)" _build_qt
+  cached_build "Qt $qt_version" "$(qt_prefix)" _build_qt 'bin/Qt6*.dll' 'plugins/*/*.dll'
 }
 
 _build_qt() {
@@ -250,8 +270,8 @@ _build_inih() {
   log "building inih $inih_version for Windows into $prefix"
   mkdir -p "$dest/bin" "$dest/lib/pkgconfig" "$dest/include"
   $triple-gcc-posix -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared -o "$dest/bin/libinih-0.dll" \
-    "$source/ini.c" -Wl,--out-implib,"$dest/lib/libinih.dll.a"
-  cp "$source/ini.h" "$dest/include/"
+    "$source/ini.c" -Wl,--out-implib,"$dest/lib/libinih.dll.a" >"$work/build.log" 2>&1 &&
+    cp "$source/ini.h" "$dest/include/" || { cat "$work/build.log" >&2; return 1; }
   cat >"$dest/lib/pkgconfig/inih.pc" <<PC
 prefix=$prefix
 includedir=\${prefix}/include

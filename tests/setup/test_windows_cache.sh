@@ -106,7 +106,18 @@ is_windows "$prefix" && [ -f "$prefix/.complete" ] || fail "the library is not i
 [ -d "$cache_dir/one-1-abc.build" ] || fail "another build's shared work folder was removed"
 ls -d "$prefix".work.* >/dev/null 2>&1 && fail "a stopped build's work folder was left"
 
-# 4. inih from the release in the source, checked file by file.
+# 4. A check by name (Qt's: its DLLs) looks at those, and needs them there.
+mixed="$scratch/mixed"
+mkdir -p "$mixed/bin" "$mixed/lib"
+$triple-gcc-posix -shared -o "$mixed/bin/Qt6Core.dll" -x c - <<<'int one(void) { return 1; }'
+LINUX=1 one_file_library "$scratch" "$mixed" "$mixed"
+not_windows "$mixed" 'bin/Qt6*.dll' >/dev/null && fail "a Windows DLL was taken for something else"
+said=$(not_windows "$mixed") || fail "a Linux library among Windows ones was not seen"
+grep -q "lib/libone.a is elf64-x86-64" <<<"$said" || fail "not said which library is wrong: $said"
+said=$(not_windows "$mixed" 'bin/Qt6Gui*.dll') || fail "a missing DLL counted as a Windows one"
+grep -q "no library named" <<<"$said" || fail "not said that the DLL is missing: $said"
+
+# 5. inih from the release in the source, checked file by file.
 said=$(build_inih 2>&1) || fail "building inih: $said"
 dll="$(inih_prefix)/bin/libinih-0.dll"
 [ "$($triple-objdump -f "$dll" | sed -nE 's/.*file format //p')" = pei-x86-64 ] || fail "$dll is no Windows DLL"
@@ -118,7 +129,7 @@ rm -rf "$(inih_prefix)"
 said=$(root_dir="$scratch/changed" build_inih 2>&1) && fail "a changed inih was built"
 grep -q "not inih $inih_version as released" <<<"$said" || fail "a changed inih was refused without a word: $said"
 
-# 5. A long step says that it runs, and where its log is.
+# 6. A long step says that it runs, and where its log is.
 progress_seconds=1
 (run_logged "building the thing" "$scratch/long.log" bash -c "until [ -e '$scratch/long.done' ]; do sleep 0.1; done" \
    2>"$scratch/long.said") &
