@@ -203,7 +203,8 @@ build_qt() {
 _build_qt() {
   local work=$1 prefix=$2 dest=$3
   log "building Qt $qt_version for Windows into $prefix (some minutes; a line at least every minute)"
-  unpack_source qt6-base "$work/src"
+  run_logged "unpacking Qt's source" "$work/unpack.log" unpack_source qt6-base "$work/src" ||
+    { tail -20 "$work/unpack.log" >&2; return 1; }
   mkdir -p "$work/build"
   (cd "$work/build" &&
     run_logged "configuring Qt" "$work/configure.log" \
