@@ -34,6 +34,25 @@ def other_user(case):
     return int(ids), int(gid)
 
 
+def refuse_lock_folder(case):
+    """The desktop's programs without XDG_RUNTIME_DIR, their lock's folder a
+    link, as another user may leave it, for the rest of the test: the
+    environment, and where the link leads."""
+    scratch = tempfile.mkdtemp(prefix="ticker-refused-")
+    case.addCleanup(shutil.rmtree, scratch, True)
+    env = {k: v for k, v in case.desktop.env.items() if k != "XDG_RUNTIME_DIR"}
+    env["TMPDIR"] = os.path.join(scratch, "tmp")
+    env["XDG_STATE_HOME"] = os.path.join(scratch, "state")
+    os.mkdir(env["TMPDIR"])
+    elsewhere = os.path.join(scratch, "elsewhere")
+    os.mkdir(elsewhere)
+    os.makedirs(os.path.join(env["XDG_STATE_HOME"], "video-ticker"))
+    os.symlink(elsewhere, os.path.join(env["XDG_STATE_HOME"], "video-ticker", "lock"))
+    case.addCleanup(setattr, case.desktop, "env", case.desktop.env)
+    case.desktop.env = env
+    return env, elsewhere
+
+
 class Strip(DesktopCase):
     """The desktop is 1600 x 1000: the ticker is never taller than 500 px."""
 
@@ -326,23 +345,9 @@ class DoubleStart(DesktopCase):
             self.assertEqual(left(run), [], "a clean end removes its own")
 
     def test_a_refused_lock_folder_still_keeps_one_copy_and_says_so(self):
-        scratch = tempfile.mkdtemp(prefix="ticker-refused-")
-        self.addCleanup(shutil.rmtree, scratch, True)
-        env = {k: v for k, v in self.desktop.env.items() if k != "XDG_RUNTIME_DIR"}
-        env["TMPDIR"] = os.path.join(scratch, "tmp")
-        env["XDG_STATE_HOME"] = os.path.join(scratch, "state")
-        os.mkdir(env["TMPDIR"])
-        # The lock's folder a link, as another user may have left it.
-        elsewhere = os.path.join(scratch, "elsewhere")
-        os.mkdir(elsewhere)
-        os.makedirs(os.path.join(env["XDG_STATE_HOME"], "video-ticker"))
-        os.symlink(elsewhere, os.path.join(env["XDG_STATE_HOME"], "video-ticker", "lock"))
+        env, elsewhere = refuse_lock_folder(self)
         folder = tempfile.mkdtemp(prefix="ticker-")
         self.addCleanup(shutil.rmtree, folder, True)
-        desktop = self.desktop
-        saved_env = desktop.env
-        desktop.env = env
-        self.addCleanup(setattr, desktop, "env", saved_env)
         run = self.start(folder=folder)
         said = run.said()
         self.assertIn("is not a folder of this user's own", said)
