@@ -273,6 +273,6 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                               QLatin1String(config_window_title))});
     });
 
-    ZozedizUdediz gui(scroll_step);
+    ZozedizUdediz gui(scroll_step, instance.Warning());
     return gui.exit_status;
 }

@@ -62,15 +62,21 @@ SingleInstance::SingleInstance(const QString &folder, const QString &this_word) 
         return;
     }
     const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex();
-    const QString key = QStringLiteral("video-ticker-") + QString::fromLatin1(hash.left(24));
+    key = QStringLiteral("video-ticker-") + QString::fromLatin1(hash.left(24));
+    why.clear();
     const QString own = PrivateFolder(&why);
     if (own.isEmpty()) {
         // Better two copies than none: the host would be locked out.
-        warning = QStringLiteral("no private folder for the lock (%1): a second start in this folder "
-                                 "runs a second copy")
+        warning = QStringLiteral("No private folder for the lock (%1): a second start in this folder "
+                                 "runs a second copy.")
                       .arg(why);
         return;
     }
+    if (!why.isEmpty())
+        warning = QStringLiteral("The lock's usual folder is refused (%1): it is kept in \"%2\" instead, "
+                                 "where a second start in this folder finds this copy.")
+                      .arg(why, QDir::toNativeSeparators(own));
+    own_folder = own;
     server_name = TheFolders().LocalServerName(own, key);
     lock = std::make_unique<QLockFile>(QDir(own).filePath(key + QStringLiteral(".lock")));
     // Never stale by age: only a lock whose owner has died is taken over.
@@ -101,6 +107,7 @@ SingleInstance::Claimed SingleInstance::Claim(const std::function<bool()> &waiti
         // Takes over the lock of a copy that has died.
         if (lock->tryLock(0)) {
             Serve();
+            RemoveStale();
             return Claimed::Owner;
         }
         if (lock->error() != QLockFile::LockFailedError) {
@@ -206,6 +213,33 @@ void SingleInstance::Serve()
             read();
         }
     });
+}
+
+void SingleInstance::RemoveStale() const
+{
+    const QDir own(own_folder);
+    QStringList keys;
+    const QString lock_end = QStringLiteral(".lock");
+    // Sockets are "system" files to Qt.
+    for (const QString &name : own.entryList({QStringLiteral("video-ticker-*")}, QDir::Files | QDir::System)) {
+        const QString other = name.endsWith(lock_end) ? name.chopped(lock_end.size()) : name;
+        if (other != key && !other.contains(u'.') && !keys.contains(other))
+            keys.append(other);
+    }
+    for (const QString &other : keys) {
+        const QString path = own.filePath(other + lock_end);
+        if (!NotALockFile(path).isEmpty())
+            continue;
+        QLockFile dead(path);
+        // Taken only from an owner that died on this machine: a live one's,
+        // or one of another machine sharing the folder, stays.
+        dead.setStaleLockTime(0);
+        if (!dead.tryLock(0))
+            continue;
+        // Held now, so no copy of that folder serves on the socket.
+        QLocalServer::removeServer(TheFolders().LocalServerName(own_folder, other));
+        dead.unlock();
+    }
 }
 
 void SingleInstance::Listen(std::function<void(const QString &)> show)

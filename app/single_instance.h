@@ -40,8 +40,9 @@ public:
     // that it waits; false from it stops the wait.
     Claimed Claim(const std::function<bool()> &waiting = {});
     QString Reason() const { return reason; }
-    // Said on standard error when there is no private folder to keep the
-    // lock in, and the program runs without one; empty otherwise.
+    // Said on standard error and in the window when the lock's usual folder
+    // is refused and it is kept elsewhere, or there is no private folder for
+    // it at all and the program runs without one; empty otherwise.
     QString Warning() const { return warning; }
     // The lock file's path; empty without a private folder.
     QString LockPath() const { return lock ? lock->fileName() : QString(); }
@@ -59,8 +60,14 @@ private:
     // `gave_up` when `still_waiting` said to stop.
     bool AskToComeForward(const QDeadlineTimer &deadline, const std::function<bool()> &still_waiting);
     void Serve();
+    // Removes the locks and sockets of other folders' copies that died
+    // (killed, or a power cut) and left them: only those QLockFile knows to
+    // be dead, never one held.
+    void RemoveStale() const;
 
     QString word;
+    QString key;
+    QString own_folder;
     QString server_name;
     QString reason;
     QString warning;
@@ -78,8 +85,9 @@ QByteArray FolderIdentity(const QString &folder, QString *why = nullptr);
 
 
 // That folder, made where missing: "video-ticker/lock" with mode 0700, and
-// checked to be a folder of the user's own and no link. Empty, with the
-// reason in `why`, when there is none.
+// checked to be a folder of the user's own and no link; when it is refused,
+// Qt's own runtime folder held to the same rules, with the refusal in `why`.
+// Empty, with the reason in `why`, when there is none.
 QString PrivateFolder(QString *why = nullptr);
 
 // What is wrong with what stands where a lock file belongs, if anything: a

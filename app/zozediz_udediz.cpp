@@ -53,11 +53,11 @@ QString UnreadNotice(const QString &why)
 
 }  // namespace
 
-ZozedizUdediz::ZozedizUdediz(int scroll_step)
+ZozedizUdediz::ZozedizUdediz(int scroll_step, const QString &notice)
 {
     // Window managers frame and shift new windows within a few milliseconds;
     // a quarter of a second of stillness is theirs to finish.
-    StartUp(scroll_step, std::chrono::milliseconds(250));
+    StartUp(scroll_step, std::chrono::milliseconds(250), notice);
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -69,9 +69,9 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
     exit_status = QApplication::exec();
 }
 
-ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
+ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly, const QString &notice)
 {
-    StartUp(scroll_step, std::chrono::milliseconds(0));
+    StartUp(scroll_step, std::chrono::milliseconds(0), notice);
 }
 
 ZozedizUdediz::~ZozedizUdediz()
@@ -79,7 +79,7 @@ ZozedizUdediz::~ZozedizUdediz()
     delete root;
 }
 
-void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
+void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, const QString &notice)
 {
     QString why;
     const TickerSettings settings = LoadSettings(settings_file_name, &why);
@@ -116,6 +116,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     frames->addWidget(recovery_bar, 0);
     save_notice = new SaveNotice(root);
     frames->addWidget(save_notice, 0);
+    start_notice = new SaveNotice(root);
+    frames->addWidget(start_notice, 0);
+    start_notice->Say(notice);
     // The editor gives way, never the button row: 20 lines do not fit in 350 px.
     frames->addWidget(top_frame, 1);
     list_line = new ListLine(root, [this](const QString &path) { FollowList(path); },

@@ -33,11 +33,13 @@ class ScreensWatch;
 // PlacedWindow.
 class ZozedizUdediz {
 public:
-    explicit ZozedizUdediz(int scroll_step);
+    // `start_notice`, when there is one, stays above the editor for the run:
+    // what the start could not do as it should (where the lock is kept).
+    explicit ZozedizUdediz(int scroll_step, const QString &start_notice = {});
 
     // Tests only: the same start-up, without entering the event loop.
     struct StartOnly {};
-    ZozedizUdediz(int scroll_step, StartOnly);
+    ZozedizUdediz(int scroll_step, StartOnly, const QString &start_notice = {});
 
     ~ZozedizUdediz();
     ZozedizUdediz(const ZozedizUdediz &) = delete;
@@ -55,6 +57,7 @@ public:
     // Offers the typing an earlier run kept while it asked about a change.
     ChangeBar *recovery_bar = nullptr;
     SaveNotice *save_notice = nullptr;
+    SaveNotice *start_notice = nullptr;
     QWidget *top_frame = nullptr;
     QWidget *bottom_frame = nullptr;
     QPlainTextEdit *te = nullptr;
@@ -76,7 +79,7 @@ public:
     void FollowList(const QString &path);
 
 private:
-    void StartUp(int scroll_step, std::chrono::milliseconds settle);
+    void StartUp(int scroll_step, std::chrono::milliseconds settle, const QString &notice);
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
     // The save notice's line: a failed save's `reason`, or nothing.

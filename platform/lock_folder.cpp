@@ -6,7 +6,11 @@
 
 QString LockFolderPlace(const UserFolders &folders)
 {
-    const auto usable = [](const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); };
+    // Only a real absolute path: to Qt a path starting ":/" is absolute too,
+    // one of its resources.
+    const auto usable = [](const QString &path) {
+        return !path.isEmpty() && !path.startsWith(u':') && QDir::isAbsolutePath(path);
+    };
     if (usable(folders.runtime))
         return QDir::cleanPath(folders.runtime);
     // A folder of its own, so that nothing else there is ever made private.

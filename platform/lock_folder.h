@@ -17,5 +17,6 @@ struct UserFolders {
 // the user's state folder ($XDG_STATE_HOME, or ~/.local/state), which no
 // cache cleaner empties and no build shares; on Windows the same in the local
 // application data folder, never the profile itself. Folders given as
-// relative paths are no folders. Empty when there is none.
+// relative paths, or as Qt's resources (":/..."), are no folders. Empty when
+// there is none.
 QString LockFolderPlace(const UserFolders &folders);

@@ -13,7 +13,9 @@ public:
     // system's reason in `why` when it cannot be looked at.
     virtual QByteArray FolderIdentity(const QString &folder, QString *why) = 0;
     // A folder of the user's own that no other user can write, for the lock
-    // and the socket; empty with the reason in `why` when there is none.
+    // and the socket; empty with the reason in `why` when there is none. A
+    // folder taken in place of the usual one, refused, comes with the reason
+    // for the refusal in `why`.
     virtual QString PrivateFolder(QString *why) = 0;
     // The user's own folder for what the program keeps between runs:
     // $XDG_STATE_HOME (~/.local/state), or the local application data

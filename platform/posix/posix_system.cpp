@@ -25,6 +25,24 @@ QString SystemReason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// `folder`, made where missing with mode 0700, checked to be a folder of the
+// user's own and no link, and made private again where something opened it;
+// what is wrong with it, or nothing.
+QString MadePrivate(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (!QDir().mkpath(QFileInfo(folder).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
+        return QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason());
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0)
+        return QStringLiteral("cannot look at \"%1\": %2").arg(folder, SystemReason());
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return QStringLiteral("\"%1\" is not a folder of this user's own").arg(folder);
+    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason());
+    return {};
+}
+
 }  // namespace
 
 QByteArray PosixFolders::FolderIdentity(const QString &folder, QString *why)
@@ -40,11 +58,6 @@ QByteArray PosixFolders::FolderIdentity(const QString &folder, QString *why)
 
 QString PosixFolders::PrivateFolder(QString *why)
 {
-    const auto none = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return QString();
-    };
     UserFolders folders;
     folders.runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     folders.state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -52,26 +65,31 @@ QString PosixFolders::PrivateFolder(QString *why)
     if (!LockFolderPlace({folders.runtime, {}, {}, {}}).isEmpty()) {
         // Qt makes it private, or refuses one that is not the user's own and
         // falls back on the shared temporary folder, where another user may
-        // have made it first: never that.
+        // have made it first: that one only as checked below.
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty() && QDir::cleanPath(runtime) == QDir::cleanPath(folders.runtime))
             return runtime;
         folders.runtime.clear();
     }
+    QString refused;
     const QString folder = LockFolderPlace(folders);
     if (folder.isEmpty())
-        return none(QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder"));
-    const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(QFileInfo(folder).path()) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST))
-        return none(QStringLiteral("cannot make \"%1\": %2").arg(folder, SystemReason()));
-    struct stat status;
-    if (::lstat(native.constData(), &status) != 0)
-        return none(QStringLiteral("cannot look at \"%1\": %2").arg(folder, SystemReason()));
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
-        return none(QStringLiteral("\"%1\" is not a folder of this user's own").arg(folder));
-    if ((status.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return none(QStringLiteral("cannot make \"%1\" private: %2").arg(folder, SystemReason()));
-    return folder;
+        refused = QStringLiteral("there is neither XDG_RUNTIME_DIR nor a home folder");
+    else if ((refused = MadePrivate(folder)).isEmpty())
+        return folder;
+    // Refused (another user's folder, a link): without a lock a second start
+    // would run a second copy, so Qt's own runtime folder, which it makes in
+    // the temporary folder, held to the same rules.
+    const QString qt_runtime = LockFolderPlace({QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                                {}, {}, {}});
+    if (!qt_runtime.isEmpty() && MadePrivate(qt_runtime).isEmpty()) {
+        if (why)
+            *why = refused;
+        return qt_runtime;
+    }
+    if (why)
+        *why = refused;
+    return {};
 }
 
 QString PosixFolders::StateFolder()

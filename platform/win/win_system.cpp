@@ -52,9 +52,18 @@ QString WinFolders::PrivateFolder(QString *why)
     if (folder.isEmpty())
         return none(QStringLiteral("there is no local application data folder"));
     // The user's own, which other users cannot write.
-    if (!QDir().mkpath(folder))
-        return none(QStringLiteral("cannot make \"%1\"").arg(QDir::toNativeSeparators(folder)));
-    return folder;
+    if (QDir().mkpath(folder))
+        return folder;
+    const QString refused = QStringLiteral("cannot make \"%1\"").arg(QDir::toNativeSeparators(folder));
+    // Without a lock a second start would run a second copy: the user's own
+    // temporary folder, in the profile as well.
+    const QString temporary = LockFolderPlace({{}, {}, {}, QDir::tempPath()});
+    if (!temporary.isEmpty() && QDir().mkpath(temporary)) {
+        if (why)
+            *why = refused;
+        return temporary;
+    }
+    return none(refused);
 }
 
 void WinWindows::AllowForeground(qint64 pid)

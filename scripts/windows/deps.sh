@@ -1,12 +1,16 @@
 # SPDX-FileCopyrightText: 2026 Video Ticker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/windows/setup.sh: the Windows libraries the build links
-# against, each cross-built once into the cache. A build's folder is named by
-# its version and a hash of how it is built; the ".complete" stamp is written
-# last, so a half-built folder is seen as such and built again.
+# against, each cross-built once into the cache. A library's folder is named by
+# its version and a hash of how it is built, so other versions and other
+# checkouts' options have folders of their own, which are left alone. Each is
+# built under a lock of its own in a private folder beside it, checked to hold
+# Windows objects, stamped ".complete" and only then renamed into place: a
+# folder by that name is whole, or it is built again.
 set -euo pipefail
 
 win_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root_dir=${root_dir:-$(cd "$win_dir/../.." && pwd)}
 cache_dir="${XDG_CACHE_HOME:-$HOME/.cache}/video-ticker"
 toolchain_file="$win_dir/mingw-w64.cmake"
 triple=x86_64-w64-mingw32
@@ -32,9 +36,123 @@ log() { echo "windows: $*" >&2; }
 # hash_of WORDS...: a short key for a build recipe.
 hash_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 
+# A long step says how far it is at least this often.
+progress_seconds=${TICKER_PROGRESS_SECONDS:-50}
+
+# run_logged STEP LOG COMMAND...: COMMAND with its output in LOG, saying
+# every little while that STEP still runs, where its log is and, for Ninja,
+# how many of its jobs are done.
+run_logged() {
+  local step=$1 logfile=$2
+  shift 2
+  "$@" >"$logfile" 2>&1 &
+  local pid=$! started=$SECONDS said=$SECONDS done
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    if (( SECONDS - said >= progress_seconds )); then
+      said=$SECONDS
+      done=$(tail -n 20 "$logfile" | grep -oE '^\[[0-9]+/[0-9]+\]' | tail -1 || true)
+      log "$step: still running after $(( (SECONDS - started) / 60 )) min ${done:+$done }(log: $logfile)"
+    fi
+  done
+  wait "$pid"
+}
+
+# not_windows FOLDER [PATTERN...]: says which of FOLDER's libraries (those
+# PATTERNS match, or every .a and .dll) is not built for 64-bit Windows, by
+# its object format, or that it holds none; fails (true) then, succeeds
+# silently when all of them are.
+not_windows() {
+  local folder=$1 f formats found=
+  shift
+  local files=()
+  if [ $# -gt 0 ]; then
+    local pattern
+    for pattern in "$@"; do
+      for f in "$folder"/$pattern; do
+        [ -f "$f" ] && files+=("$f")
+      done
+    done
+  else
+    while IFS= read -r -d '' f; do files+=("$f"); done < <(find "$folder" \( -name '*.a' -o -name '*.dll' \) -print0)
+  fi
+  for f in "${files[@]}"; do
+    found=1
+    if ! formats=$($triple-objdump -f "$f" 2>/dev/null); then
+      echo "${f#"$folder"/} is not an object file"
+      return 0
+    fi
+    formats=$(sed -nE 's/.*file format (.*)$/\1/p' <<<"$formats" | sort -u | grep -vxE 'pei?-x86-64' | paste -sd, - || true)
+    if [ -n "$formats" ]; then
+      echo "${f#"$folder"/} is $formats"
+      return 0
+    fi
+  done
+  [ -n "$found" ] && return 1
+  echo "it holds no library${1:+ named $*}"
+}
+
+# with_lock NAME LOCKFILE COMMAND...: COMMAND while holding LOCKFILE, after
+# waiting for whoever else holds it (another build on this machine).
+with_lock() {
+  local name=$1 lockfile=$2 fd status=0
+  shift 2
+  mkdir -p "$(dirname "$lockfile")"
+  exec {fd}>>"$lockfile"
+  if ! flock -n "$fd"; then
+    log "waiting for another build of $name (the lock $lockfile)"
+    flock "$fd"
+  fi
+  "$@" || status=$?
+  exec {fd}>&-
+  return "$status"
+}
+
+# cached_build NAME PREFIX BUILDER [PATTERN...]: PREFIX made by BUILDER
+# unless a Windows build is already there (its libraries that PATTERNS match,
+# or all of them: see not_windows). BUILDER WORK PREFIX DEST builds in the
+# private folder WORK, for PREFIX, and installs into DEST (PREFIX under
+# WORK, as DESTDIR puts it).
+cached_build() {
+  with_lock "$1" "$2.lock" _cached_build "$@"
+}
+
+_cached_build() {
+  local name=$1 prefix=$2 builder=$3 why
+  shift 3
+  local checked=("$@")
+  if [ -f "$prefix/.complete" ]; then
+    why=$(not_windows "$prefix" "${checked[@]}") || return 0
+    log "the cached $name is not a Windows build ($why): building it again"
+  fi
+  # The lock is ours, so these are the work folders of builds that were
+  # stopped; their logs are of no use now.
+  rm -rf "$prefix".work.*
+  local work
+  work=$(mktemp -d "$prefix.work.XXXXXX")
+  local dest="$work/stage$prefix"
+  mkdir -p "$dest"
+  if ! "$builder" "$work" "$prefix" "$dest"; then
+    log "building $name failed; its logs are in $work"
+    return 1
+  fi
+  if why=$(not_windows "$dest" "${checked[@]}"); then
+    log "the $name just built is not a Windows build ($why); its logs are in $work"
+    return 1
+  fi
+  touch "$dest/.complete"
+  rm -rf "$prefix"
+  mv -T "$dest" "$prefix"
+  rm -rf "$work"
+}
+
 # Debian's source packages, through apt with a source list of our own, so
 # the system's lists are left as they are.
 fetch_sources() {
+  with_lock "the Debian sources" "$cache_dir/src.lock" _fetch_sources
+}
+
+_fetch_sources() {
   local apt_dir="$cache_dir/apt" src_dir="$cache_dir/src"
   local want=(qt6-base googletest benchmark)
   local missing=() p
@@ -77,27 +195,26 @@ unpack_source() {
 
 qt_prefix() { echo "$cache_dir/qt-$qt_version-$(hash_of "${qt_options[@]}" "$(cat "$toolchain_file")")"; }
 
+# Qt's own DLLs and plugins tell; its folder holds more than libraries.
 build_qt() {
-  local prefix
-  prefix=$(qt_prefix)
-  [ -f "$prefix/.complete" ] && return 0
-  log "building Qt $qt_version for Windows into $prefix (some minutes)"
-  local work="$prefix.build"
-  # Other versions or options, and a half-built one: all of them stale.
-  rm -rf "$cache_dir"/qt-*
-  mkdir -p "$work"
-  unpack_source qt6-base "$work/src"
+  cached_build "Qt $qt_version" "$(qt_prefix)" _build_qt 'bin/Qt6*.dll' 'plugins/*/*.dll'
+}
+
+_build_qt() {
+  local work=$1 prefix=$2 dest=$3
+  log "building Qt $qt_version for Windows into $prefix (some minutes; a line at least every minute)"
+  run_logged "unpacking Qt's source" "$work/unpack.log" unpack_source qt6-base "$work/src" ||
+    { tail -20 "$work/unpack.log" >&2; return 1; }
   mkdir -p "$work/build"
   (cd "$work/build" &&
-    "$work/src/configure" -prefix "$prefix" "${qt_options[@]}" -qt-host-path /usr \
-      -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
-         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
+    run_logged "configuring Qt" "$work/configure.log" \
+      "$work/src/configure" -prefix "$prefix" "${qt_options[@]}" -qt-host-path /usr \
+        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+           -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake ||
       { tail -40 "$work/configure.log" >&2; return 1; }
-    cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    run_logged "building Qt" "$work/build.log" cmake --build . --parallel "$jobs" ||
       { grep -m5 -B2 -A10 'error' "$work/build.log" >&2; tail -20 "$work/build.log" >&2; return 1; }
-    cmake --install . >"$work/install.log" 2>&1)
-  rm -rf "$work"
-  touch "$prefix/.complete"
+    DESTDIR="$work/stage" run_logged "installing Qt" "$work/install.log" cmake --install .)
 }
 
 # cmake_dep NAME VERSION SOURCE_PACKAGE CMAKE_OPTIONS...: a CMake project
@@ -109,22 +226,24 @@ cmake_dep_prefix() {
 }
 
 cmake_dep() {
-  local name=$1 version=$2 package=$3 prefix
+  local name=$1 version=$2 prefix
   prefix=$(cmake_dep_prefix "$@")
-  shift 3
-  [ -f "$prefix/.complete" ] && return 0
+  # Seen by the builder below.
+  local cmake_dep_args=("$@")
+  cached_build "$name $version" "$prefix" _build_cmake_dep
+}
+
+_build_cmake_dep() {
+  local work=$1 prefix=$2 dest=$3
+  local name=${cmake_dep_args[0]} version=${cmake_dep_args[1]} package=${cmake_dep_args[2]}
+  local options=("${cmake_dep_args[@]:3}")
   log "building $name $version for Windows into $prefix"
-  local work="$prefix.build"
-  rm -rf "$cache_dir/$name"-*
-  mkdir -p "$work"
   unpack_source "$package" "$work/src"
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/build.log" 2>&1 &&
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$work/build.log" 2>&1 &&
     cmake --build "$work/build" --parallel "$jobs" >>"$work/build.log" 2>&1 &&
-    cmake --install "$work/build" >>"$work/build.log" 2>&1 ||
+    DESTDIR="$work/stage" cmake --install "$work/build" >>"$work/build.log" 2>&1 ||
     { tail -30 "$work/build.log" >&2; return 1; }
-  rm -rf "$work"
-  touch "$prefix/.complete"
 }
 
 gtest_options=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF)
@@ -133,27 +252,28 @@ benchmark_options=(-DGIT_VERSION=$benchmark_version -DBENCHMARK_ENABLE_TESTING=O
 gtest_prefix() { cmake_dep_prefix gtest "$gtest_version" googletest "${gtest_options[@]}"; }
 benchmark_prefix() { cmake_dep_prefix benchmark "$benchmark_version" benchmark "${benchmark_options[@]}"; }
 
-# inih is one C file; built as Debian builds it (the library's defaults), as
-# the DLL the Windows build of its own Meson file would make.
-inih_tarball() { echo "$root_dir/../shared/third_party/inih-$inih_version.tar.gz"; }
+# inih is one C file, kept in the source as released (third_party/); built
+# as Debian builds it (the library's defaults), as the DLL the Windows build
+# of its own Meson file would make.
+inih_source() { echo "$root_dir/third_party/inih-$inih_version"; }
 inih_prefix() { echo "$cache_dir/inih-$inih_version-$(hash_of "$(cat "$toolchain_file")" shared-v1)"; }
 
 build_inih() {
-  local prefix
-  prefix=$(inih_prefix)
-  [ -f "$prefix/.complete" ] && return 0
-  local tarball
-  tarball=$(inih_tarball)
-  [ -f "$tarball" ] || { log "missing $tarball (the third-party sources beside this checkout)"; return 1; }
+  cached_build "inih $inih_version" "$(inih_prefix)" _build_inih
+}
+
+_build_inih() {
+  local work=$1 prefix=$2 dest=$3 source
+  source=$(inih_source)
+  # The release as it came, file by file.
+  (cd "$source" && sha256sum --quiet --strict -c "../inih-$inih_version.sha256" >&2) ||
+    { log "$source is not inih $inih_version as released (third_party/inih-$inih_version.sha256)"; return 1; }
   log "building inih $inih_version for Windows into $prefix"
-  local work="$prefix.build"
-  rm -rf "$cache_dir"/inih-*
-  mkdir -p "$work" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
-  tar xzf "$tarball" -C "$work" --strip-components=1
-  $triple-gcc-posix -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared -o "$prefix/bin/libinih-0.dll" \
-    "$work/ini.c" -Wl,--out-implib,"$prefix/lib/libinih.dll.a"
-  cp "$work/ini.h" "$prefix/include/"
-  cat >"$prefix/lib/pkgconfig/inih.pc" <<PC
+  mkdir -p "$dest/bin" "$dest/lib/pkgconfig" "$dest/include"
+  $triple-gcc-posix -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared -o "$dest/bin/libinih-0.dll" \
+    "$source/ini.c" -Wl,--out-implib,"$dest/lib/libinih.dll.a" >"$work/build.log" 2>&1 &&
+    cp "$source/ini.h" "$dest/include/" || { cat "$work/build.log" >&2; return 1; }
+  cat >"$dest/lib/pkgconfig/inih.pc" <<PC
 prefix=$prefix
 includedir=\${prefix}/include
 libdir=\${prefix}/lib
@@ -164,8 +284,6 @@ Version: ${inih_version#r}
 Libs: -L\${libdir} -linih
 Cflags: -I\${includedir} -DINI_SHARED_LIB
 PC
-  rm -rf "$work"
-  touch "$prefix/.complete"
 }
 
 build_deps() {

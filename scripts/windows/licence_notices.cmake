@@ -6,16 +6,15 @@
 # Debian source package it is built from, the MinGW runtime's from the Debian
 # packages that hold the DLLs, inih's from its own source.
 set(TICKER_QT_DEBIAN_TARBALL "" CACHE FILEPATH "The Debian part (.debian.tar.xz) of the qt6-base source the Windows Qt is built from")
-set(TICKER_INIH_TARBALL "" CACHE FILEPATH "The inih source tarball libinih-0.dll is built from")
+# libinih-0.dll is built from the release kept in the source.
+set(TICKER_INIH_SOURCE ${PROJECT_SOURCE_DIR}/third_party/inih-r55)
 
 # licence_notices(DEPLOYED): DEPLOYED is the list of folder:path pairs the ZIP
 # ships.
 function(licence_notices deployed)
-  foreach(tarball TICKER_QT_DEBIAN_TARBALL TICKER_INIH_TARBALL)
-    if(NOT EXISTS "${${tarball}}")
-      message(FATAL_ERROR "${tarball} is needed for the ZIP's licence notices (./check windows sets it)")
-    endif()
-  endforeach()
+  if(NOT EXISTS "${TICKER_QT_DEBIAN_TARBALL}")
+    message(FATAL_ERROR "TICKER_QT_DEBIAN_TARBALL is needed for the ZIP's licence notices (./check windows sets it)")
+  endif()
   set(notices ${CMAKE_CURRENT_BINARY_DIR}/licences)
   file(MAKE_DIRECTORY ${notices})
   set(groups)
@@ -67,14 +66,14 @@ The source of this Qt: on Debian, \"apt-get source qt6-base=${version}\";
 or https://snapshot.debian.org/package/qt6-base/${version}/
 " ${notices}/qt6-base.copyright /usr/share/common-licenses/LGPL-3)
     elseif(group STREQUAL inih)
-      execute_process(COMMAND tar -xOzf "${TICKER_INIH_TARBALL}" --wildcards "*/LICENSE.txt"
-                      OUTPUT_FILE ${notices}/inih.license COMMAND_ERROR_IS_FATAL ANY)
-      get_filename_component(source "${TICKER_INIH_TARBALL}" NAME)
+      get_filename_component(release "${TICKER_INIH_SOURCE}" NAME)
       windows_text(${out} "Files: ${covered}
 
-This file is inih, built for these programs from its source ${source}.
+This file is the INI parser library inih, built for these programs from
+its release ${release}, kept unmodified in the programs' source as
+third_party/${release}/.
 Its licence, the BSD 3-Clause licence:
-" ${notices}/inih.license)
+" ${TICKER_INIH_SOURCE}/LICENSE.txt)
     else()
       execute_process(COMMAND dpkg-query -W "-f=\${Version} \${source:Package} \${source:Version}" ${group}
                       OUTPUT_VARIABLE package COMMAND_ERROR_IS_FATAL ANY)

@@ -37,7 +37,6 @@ build_windows() {
       -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$win_dir/wine_run" \
       -DTICKER_QT_DEBIAN_TARBALL="$(ls "$cache_dir"/src/qt6-base_*.debian.tar.xz | tail -1)" \
-      -DTICKER_INIH_TARBALL="$(inih_tarball)" \
       -DTICKER_WERROR="$werror" >/dev/null
   cmake --build "$win_build_dir" --parallel
   (cd "$win_build_dir" && cpack -G ZIP >/dev/null)

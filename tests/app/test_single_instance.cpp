@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -53,6 +55,8 @@ TEST(SingleInstance, TheLockIsKeptWhereNoCacheCleanerOrBuildReachesIt)
         {"the state folder", {{}, home + "/state", home, {}}, home + "/state/video-ticker/lock"},
         {"the state folder's default", {{}, {}, home, {}}, home + "/.local/state/video-ticker/lock"},
         {"relative paths are none", {"run", "state", home, {}}, home + "/.local/state/video-ticker/lock"},
+        {"Qt's resources are none", {":/..", ":/state", home, {}}, home + "/.local/state/video-ticker/lock"},
+        {"a resource home is none", {{}, {}, ":/home", ":/local"}, {}},
         {"the local application data folder, not the profile", {{}, {}, home, local},
          local + "/video-ticker/lock"},
         {"nowhere", {{}, {}, {}, {}}, {}},
@@ -67,7 +71,8 @@ class NoRuntimeFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        // TMPDIR holds Qt's own runtime folder without XDG_RUNTIME_DIR.
+        for (const char *name : {"XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CACHE_HOME", "TMPDIR"})
             saved.push_back({name, qgetenv(name)});
         qunsetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_STATE_HOME", QFile::encodeName(home.path()));
@@ -99,8 +104,30 @@ TEST_F(NoRuntimeFolder, TheLockGoesToAPrivateFolderOfTheUsersOwnOrNowhere)
     ASSERT_TRUE(QDir(expected).removeRecursively());
     ASSERT_TRUE(QDir(home.path()).mkdir("elsewhere"));
     ASSERT_TRUE(QFile::link(home.filePath("elsewhere"), expected));
+    // Refused, yet a lock: Qt's own runtime folder, in the temporary folder.
+    ASSERT_TRUE(QDir(home.path()).mkdir("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(home.filePath("tmp")));
     QString why;
-    EXPECT_EQ(PrivateFolder(&why), QString()) << "a link is no private folder";
+    const QString fallback = PrivateFolder(&why);
+    EXPECT_TRUE(fallback.startsWith(home.filePath("tmp/runtime-"))) << qPrintable(fallback);
+    EXPECT_TRUE(why.contains("not a folder of this user's own")) << qPrintable(why);
+    {
+        SingleInstance first(home.path(), "slow");
+        EXPECT_EQ(first.Claim(), SingleInstance::Claimed::Owner);
+        EXPECT_EQ(QFileInfo(first.LockPath()).path(), fallback);
+        EXPECT_TRUE(first.Warning().contains(QString("kept in \"%1\" instead").arg(fallback)))
+            << qPrintable(first.Warning());
+        EXPECT_EQ(SingleInstance(home.path(), "fast").LockPath(), first.LockPath()) << "a second start finds it";
+        EXPECT_TRUE(QFileInfo(home.filePath("elsewhere")).isDir() && QDir(home.filePath("elsewhere")).isEmpty())
+            << "nothing went through the link";
+    }
+
+    // Another user's, or anything but a folder: nowhere.
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+    QFile squat(fallback);
+    ASSERT_TRUE(squat.open(QIODevice::WriteOnly));
+    squat.close();
+    EXPECT_EQ(PrivateFolder(&why), QString());
     EXPECT_TRUE(why.contains("not a folder of this user's own")) << qPrintable(why);
 
     // Never locked out: the program runs, and says what it cannot promise.
@@ -108,6 +135,67 @@ TEST_F(NoRuntimeFolder, TheLockGoesToAPrivateFolderOfTheUsersOwnOrNowhere)
     EXPECT_EQ(instance.Claim(), SingleInstance::Claimed::Owner);
     EXPECT_TRUE(instance.Warning().contains("a second start in this folder runs a second copy"))
         << qPrintable(instance.Warning());
+}
+
+// A lock file of `process`, as QLockFile writes one.
+QByteArray LockOf(qint64 process, const QString &path)
+{
+    QLockFile lock(path);
+    EXPECT_TRUE(lock.tryLock(0));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll();
+    file.close();
+    lock.unlock();
+    return QByteArray::number(process) + content.mid(content.indexOf('\n'));
+}
+
+TEST_F(NoRuntimeFolder, ACleanEndLeavesNothingAndAStartClearsOnlyWhatDeadCopiesLeft)
+{
+    QTemporaryDir a, b, c;
+    const QString own = PrivateFolder();
+    ASSERT_FALSE(own.isEmpty());
+    const auto left = [&] { return QDir(own).entryList({"video-ticker-*"}, QDir::Files | QDir::System); };
+    {
+        SingleInstance first(a.path(), "slow");
+        ASSERT_EQ(first.Claim(), SingleInstance::Claimed::Owner);
+        EXPECT_EQ(left().size(), 2) << qPrintable(left().join(' ')) << ": a lock and a socket";
+    }
+    EXPECT_EQ(left(), QStringList()) << "a clean end removes its own";
+
+    // Left by a copy that was killed: its process is gone.
+    QProcess gone;
+    gone.start("sh", {"-c", "exit 0"});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 dead = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString dead_lock = QDir(own).filePath("video-ticker-dead.lock");
+    const QByteArray content = LockOf(dead, dead_lock);
+    QFile file(dead_lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    QFile socket(QDir(own).filePath("video-ticker-dead"));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+    // And one nobody can prove dead: without its writer's name.
+    QFile empty(QDir(own).filePath("video-ticker-unknown.lock"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    SingleInstance running(b.path(), "slow");
+    ASSERT_EQ(running.Claim(), SingleInstance::Claimed::Owner);
+    const QStringList with_running = left();
+    EXPECT_FALSE(with_running.contains("video-ticker-dead.lock")) << qPrintable(with_running.join(' '));
+    EXPECT_FALSE(with_running.contains("video-ticker-dead")) << qPrintable(with_running.join(' '));
+    EXPECT_TRUE(with_running.contains("video-ticker-unknown.lock"));
+    EXPECT_TRUE(with_running.contains(QFileInfo(running.LockPath()).fileName()));
+
+    // A live copy's lock and socket are never taken.
+    SingleInstance later(c.path(), "slow");
+    ASSERT_EQ(later.Claim(), SingleInstance::Claimed::Owner);
+    const QStringList now = left();
+    for (const QString &name : with_running)
+        EXPECT_TRUE(now.contains(name)) << qPrintable(name) << " was removed while its copy runs";
 }
 #endif
 

@@ -254,6 +254,22 @@ TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
     EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk(welcome_file));
 }
 
+TEST_F(Program, WhatTheStartCouldNotDoIsSaidAboveTheEditorForTheRun)
+{
+    gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{}, QStringLiteral("The lock is elsewhere."));
+    EXPECT_FALSE(gui->start_notice->isHidden());
+    EXPECT_EQ(gui->start_notice->label->text(), "The lock is elsewhere.");
+    EXPECT_EQ(gui->start_notice->accessibleName(), "The lock is elsewhere.");
+    // The save notice is another line: a save's news leaves it.
+    gui->save_notice->Say("Not saved: the disk is full.");
+    gui->save_notice->Say({});
+    EXPECT_FALSE(gui->start_notice->isHidden());
+    gui.reset();
+
+    Start();
+    EXPECT_TRUE(gui->start_notice->isHidden()) << "no notice, no line";
+}
+
 TEST_F(Program, TheHostMayCloseWithoutSavingAMessageThatCannotBeSaved)
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));

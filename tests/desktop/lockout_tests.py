@@ -34,6 +34,25 @@ def other_user(case):
     return int(ids), int(gid)
 
 
+def refuse_lock_folder(case):
+    """The desktop's programs without XDG_RUNTIME_DIR, their lock's folder a
+    link, as another user may leave it, for the rest of the test: the
+    environment, and where the link leads."""
+    scratch = tempfile.mkdtemp(prefix="ticker-refused-")
+    case.addCleanup(shutil.rmtree, scratch, True)
+    env = {k: v for k, v in case.desktop.env.items() if k != "XDG_RUNTIME_DIR"}
+    env["TMPDIR"] = os.path.join(scratch, "tmp")
+    env["XDG_STATE_HOME"] = os.path.join(scratch, "state")
+    os.mkdir(env["TMPDIR"])
+    elsewhere = os.path.join(scratch, "elsewhere")
+    os.mkdir(elsewhere)
+    os.makedirs(os.path.join(env["XDG_STATE_HOME"], "video-ticker"))
+    os.symlink(elsewhere, os.path.join(env["XDG_STATE_HOME"], "video-ticker", "lock"))
+    case.addCleanup(setattr, case.desktop, "env", case.desktop.env)
+    case.desktop.env = env
+    return env, elsewhere
+
+
 class Strip(DesktopCase):
     """The desktop is 1600 x 1000: the ticker is never taller than 500 px."""
 
@@ -302,6 +321,47 @@ class DoubleStart(DesktopCase):
             self.desktop.key(box, "Return")
             self.assertEqual(start.wait(10), 1, what)
             self.assertIn(f'"{lock}" {said}', start.stderr.read(), what)
+
+    def test_a_clean_end_leaves_nothing_and_a_start_clears_what_killed_copies_left(self):
+        def left(run):
+            key = instance_key(run.folder)
+            return sorted(n for n in os.listdir(self.desktop.runtime) if n in (key, key + ".lock"))
+
+        killed = self.start()
+        killed_key = instance_key(killed.folder)
+        killed.process.kill()
+        killed.process.wait()
+        self.assertEqual(left(killed), [killed_key, killed_key + ".lock"], "a kill leaves both")
+        running = self.start()
+        self.assertEqual(left(killed), [], "a start clears what the killed copy left")
+        self.assertEqual(len(left(running)), 2, "the running copy's lock and socket")
+        later = self.start()
+        self.assertEqual(len(left(running)), 2, "a later start leaves a running copy's")
+        second = subprocess.run([os.environ["LENTAVO"]], cwd=running.folder, env=self.desktop.env,
+                                capture_output=True, text=True, timeout=30)
+        self.assertIn("already runs", second.stderr)
+        for run in (later, running):
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(left(run), [], "a clean end removes its own")
+
+    def test_a_refused_lock_folder_still_keeps_one_copy_and_says_so(self):
+        env, elsewhere = refuse_lock_folder(self)
+        folder = tempfile.mkdtemp(prefix="ticker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        run = self.start(folder=folder)
+        said = run.said()
+        self.assertIn("is not a folder of this user's own", said)
+        self.assertIn("where a second start in this folder finds this copy", said)
+        qt_runtime = [os.path.join(env["TMPDIR"], n) for n in os.listdir(env["TMPDIR"]) if n.startswith("runtime-")]
+        self.assertEqual(len(qt_runtime), 1, os.listdir(env["TMPDIR"]))
+        self.assertTrue(os.path.exists(os.path.join(qt_runtime[0], instance_key(folder) + ".lock")))
+        self.assertEqual(os.listdir(elsewhere), [], "nothing through the link")
+        second = subprocess.run([os.environ["LENTAVO"]], cwd=folder, env=env, capture_output=True,
+                                text=True, timeout=30)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertIn("already runs", second.stderr)
+        self.assertEqual(len(self.desktop.x("xdotool", "search", "--name", f"^{CONFIG_TITLE}$").split()), 1)
+        self.assertEqual(run.close(), 0)
 
     def test_without_a_runtime_folder_a_private_one_of_the_users_own(self):
         uid, gid = other_user(self)

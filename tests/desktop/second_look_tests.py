@@ -269,6 +269,17 @@ class Access(DesktopCase):
             self.assertEqual(self.ticker_text(self.tree(run)), "Ann     Bob")
         self.assertEqual(run.close(), 0)
 
+    def test_a_refused_lock_folder_is_said_in_the_window(self):
+        from lockout_tests import refuse_lock_folder
+        refuse_lock_folder(self)
+        run = self.start()
+        tree = self.wait_tree(run, lambda t: any("kept in" in n["name"] for n in nodes(t)),
+                              "the notice in the configuration window")
+        notice = next(n for n in nodes(self.window(tree, "Video Ticker Configuration")) if "kept in" in n["name"])
+        self.assertIn("is not a folder of this user's own", notice["name"])
+        self.assertTrue(notice["showing"], notice)
+        self.assertEqual(run.close(), 0)
+
     def test_apply_says_when_the_text_shows_and_the_note_goes_once_it_does(self):
         run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann"})
         self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann", "the first message on the ticker")

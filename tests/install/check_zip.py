@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Video Ticker developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""check_zip.py ZIP: the Windows ZIP holds its own Windows text, with Windows
-line ends, and a licence notice for every library it ships: each DLL named
+"""check_zip.py ZIP [ADDRESS]: the Windows ZIP holds its own Windows text,
+with Windows line ends, saying where the programs' source is (at ADDRESS, the
+project's address the build was given, or without one from whoever gave the
+ZIP), and a licence notice for every library it ships: each DLL named
 on the first line ("Files: ...") of exactly one notice in licences/, and
 that notice carrying the library's own licence. Each .exe carries its own
 program's icon."""
@@ -29,7 +31,24 @@ def windows_text(name, data):
     return problems
 
 
-def check(path):
+def source_said(text, address):
+    """What is wrong with how README.txt says where the source is."""
+    asked = "ask whoever gave you the ZIP for the source"
+    if address:
+        if f"\r\n  {address}\r\n" not in text:
+            return [f"README.txt does not give the address {address!r} on a line of its own"]
+        if asked in text:
+            return ["README.txt has an address, yet sends the reader to the ZIP's giver"]
+        return []
+    problems = []
+    if " ".join(text.split()).find(asked) < 0:
+        problems.append("README.txt has no address and does not say who gives the source")
+    if "://" in text:
+        problems.append("README.txt gives an address the build was not given")
+    return problems
+
+
+def check(path, address=""):
     problems = []
     with zipfile.ZipFile(path) as archive:
         names = [n for n in archive.namelist() if not n.endswith("/")]
@@ -44,6 +63,7 @@ def check(path):
     for word in ("lentavo.exe", "prestavo.exe", "Ticker.txt", "Ticker.ini", "Start in", "SmartScreen", "Choose..."):
         if word not in text:
             problems.append(f"README.txt does not say {word!r}")
+    problems += source_said(text, address)
     for word in ("```", "./run", "sudo apt"):
         if word in text:
             problems.append(f"README.txt is not the Windows text: it has {word!r}")
@@ -92,7 +112,7 @@ def check(path):
 
 
 def main():
-    problems = check(sys.argv[1])
+    problems = check(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "")
     for problem in problems:
         print(f"FAIL: {problem}", file=sys.stderr)
     if problems:
