@@ -20,6 +20,12 @@ struct TickerSettings {
     // The followed list's file, absolute or relative to the working folder;
     // empty when none is followed.
     QString list_file;
+    // Or, instead, the rotation straight from a karaoke program: OpenKJ's
+    // database file, or PiKaraoke's address; with how many upcoming singers
+    // the strip shows. One list at a time.
+    QString list_openkj;
+    QString list_pikaraoke;
+    int list_singers = 3;
 
     bool operator==(const TickerSettings &) const = default;
 };
