@@ -8,12 +8,12 @@
 
 #include "store/pikaraoke_answer.h"
 
-PiKaraokeList::PiKaraokeList(QObject *parent, std::function<void()> on_change)
+PiKaraokeList::PiKaraokeList(QObject *parent, std::function<void()> on_change, std::chrono::milliseconds every)
     : RotationSource(parent, std::move(on_change))
 {
     // The server is on the host's own network: asked directly.
     network.setProxy(QNetworkProxy::NoProxy);
-    look_timer.setInterval(look_every);
+    look_timer.setInterval(every);
     connect(&look_timer, &QTimer::timeout, this, &PiKaraokeList::Look);
 }
 
@@ -81,7 +81,7 @@ void PiKaraokeList::Ask(Asked &asked, const QString &path)
     };
     connect(reply, &QNetworkReply::readyRead, this, over_limit);
     connect(reply, &QNetworkReply::finished, this, [this, &asked, reply, over_limit] {
-        if (!asked.too_large)
+        if (!asked.too_large && reply->isOpen())
             over_limit();
         asked.done = true;
         Answered();

@@ -17,7 +17,10 @@ class QNetworkReply;
 // is down or answers anything but a queue keeps the last list, and says so.
 class PiKaraokeList : public RotationSource {
 public:
-    PiKaraokeList(QObject *parent, std::function<void()> changed);
+    static constexpr std::chrono::milliseconds look_every{2000};
+
+    // `every`: how often the server is asked, tests aside every two seconds.
+    PiKaraokeList(QObject *parent, std::function<void()> changed, std::chrono::milliseconds every = look_every);
     ~PiKaraokeList() override;
 
     // `address` is the server's, such as "http://127.0.0.1:5555"; anything
@@ -25,7 +28,6 @@ public:
     void Follow(const QString &address, int wanted) override;
     QString Kind() const override { return QStringLiteral("PiKaraoke"); }
 
-    static constexpr std::chrono::milliseconds look_every{2000};
     static constexpr std::chrono::milliseconds answer_within{1000};
 
 private:
