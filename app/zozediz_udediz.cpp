@@ -305,8 +305,9 @@ void ZozedizUdediz::FollowRotation(RotationKind kind, const QString &where)
     files->Changed();
 }
 
-void ZozedizUdediz::StartRotation(RotationKind kind, const QString &where)
+void ZozedizUdediz::StartRotation(RotationKind kind, QString where)
 {
+    // By value: `where` may be list_openkj itself, cleared here.
     delete rotation.data();
     list_openkj.clear();
     list_pikaraoke.clear();

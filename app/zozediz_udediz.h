@@ -96,7 +96,7 @@ private:
     // The list's entries or state changed.
     void ListChanged();
     // Follows the rotation, or none, without a save.
-    void StartRotation(RotationKind kind, const QString &where);
+    void StartRotation(RotationKind kind, QString where);
     QStringList list_on_ticker;
 
     // Whether the running ticker has a frame, and how far its frame reaches
