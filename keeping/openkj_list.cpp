@@ -2,10 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keeping/openkj_list.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
+#include "platform/openkj_places.h"
 #include "store/openkj_database.h"
 #include "store/whole_file.h"
 
@@ -25,29 +22,12 @@ OpenKjList::~OpenKjList()
 
 QString OpenKjList::SettingsFor(const QString &database)
 {
-#if defined(Q_OS_WIN)
-    // OpenKJ keeps its settings beside its data there.
-    return QFileInfo(database).absoluteDir().filePath(QStringLiteral("openkj.ini"));
-#else
-    Q_UNUSED(database);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("OpenKJ/OpenKJ.conf"));
-#endif
+    return OpenKjSettingsFor(database);
 }
 
 QStringList OpenKjList::DefaultDatabases()
 {
-    const QString tail = QStringLiteral("OpenKJ/OpenKJ/openkj.sqlite");
-    QStringList places;
-#if defined(Q_OS_WIN)
-    // The local application data folder is OpenKJ's; a roaming one is said
-    // to be used too.
-    places << QDir(QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"))).filePath(tail)
-           << QDir(QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"))).filePath(tail);
-#else
-    places << QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(tail);
-#endif
-    return places;
+    return OpenKjDatabasePlaces();
 }
 
 void OpenKjList::Follow(const QString &database, int singers)

@@ -17,6 +17,7 @@ if(WIN32)
     ${here}/win/platform_win.cpp
     ${here}/win/desktop_compositor.cpp
     ${here}/win/whole_file_win.cpp
+    ${here}/win/openkj_places_win.cpp
     ${here}/win/win_system.cpp
   )
 elseif(UNIX AND NOT APPLE)
@@ -28,6 +29,7 @@ elseif(UNIX AND NOT APPLE)
     ${here}/posix/end_signals.cpp
     ${here}/posix/posix_system.cpp
     ${here}/posix/whole_file_posix.cpp
+    ${here}/posix/openkj_places_posix.cpp
     ${here}/x11/x11_window.cpp
     ${here}/x11/x_present.cpp
   )
