@@ -116,9 +116,13 @@ private:
 // settings folder on Linux, here the scratch folder's.
 class HomeHere {
 public:
-    HomeHere() : home(qgetenv("HOME")) { qputenv("HOME", QDir::currentPath().toLocal8Bit()); }
-    ~HomeHere() { qputenv("HOME", home); }
+    HomeHere() : had_home(qEnvironmentVariableIsSet("HOME")), home(qgetenv("HOME"))
+    {
+        qputenv("HOME", QDir::currentPath().toLocal8Bit());
+    }
+    ~HomeHere() { had_home ? qputenv("HOME", home) : qunsetenv("HOME"); }
 
 private:
+    const bool had_home;
     const QByteArray home;
 };

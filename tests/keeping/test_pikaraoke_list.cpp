@@ -83,9 +83,13 @@ protected:
     {
         return SpinUntil([&] { return list->Entries() == QStringList{text}; }, ms);
     }
+    // The reason, or one that starts with `why` and a colon.
     bool Says(const QString &why, int ms = 6000)
     {
-        return SpinUntil([&] { return list->Now() == PiKaraokeList::State::Unreadable && list->Why() == why; }, ms);
+        return SpinUntil([&] {
+            return list->Now() == PiKaraokeList::State::Unreadable
+                   && (list->Why() == why || list->Why().startsWith(why + u':'));
+        }, ms);
     }
 
     FakePiKaraoke pi;
@@ -145,7 +149,8 @@ TEST_F(PiKaraokeListTest, AServerThatIsDownIsNotReachableUntilItIsBack)
     ASSERT_TRUE(Shows(QStringLiteral("Now singing: Bob \u2022 Up next: 1) Sally 2) Tom")));
     const quint16 port = pi.server.serverPort();
     pi.server.close();
-    EXPECT_TRUE(Says(QStringLiteral("not reachable: Connection refused")));
+    // Refused at once here; a system that tries again first runs out of time.
+    EXPECT_TRUE(Says(QStringLiteral("not reachable")));
     EXPECT_EQ(list->Entries(), QStringList{QStringLiteral("Now singing: Bob \u2022 Up next: 1) Sally 2) Tom")});
     pi.answers["/get_queue"] = {R"([{"user": "Tom", "file": "c", "title": "C", "semitones": 0}])"};
     ASSERT_TRUE(pi.server.listen(QHostAddress::LocalHost, port));
