@@ -80,7 +80,7 @@ public:
     void FollowRotation(RotationKind kind, const QString &where);
     QString list_openkj;
     QString list_pikaraoke;
-    int list_singers = RotationSource::default_wanted;
+    int list_singers = default_singers;
     // Goes with root; none while a list file or nothing is followed.
     QPointer<RotationSource> rotation;
 

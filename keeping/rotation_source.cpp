@@ -14,7 +14,7 @@ RotationSource::RotationSource(QObject *parent, std::function<void()> on_change)
 void RotationSource::Restart(const QString &place, int singers)
 {
     where = place;
-    wanted = std::clamp(singers, fewest_wanted, most_wanted);
+    wanted = std::clamp(singers, fewest_singers, most_singers);
     entries.clear();
     why.clear();
     state = place.isEmpty() ? State::NotFollowed : State::Followed;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "keeping/next_singers.h"
+#include "store/ticker_settings.h"
 
 // The karaoke programs whose rotation is read straight from them.
 enum class RotationKind { OpenKj, PiKaraoke };
@@ -20,11 +21,6 @@ enum class RotationKind { OpenKj, PiKaraoke };
 class RotationSource : public QObject {
 public:
     enum class State { NotFollowed, Followed, Missing, Unreadable };
-
-    // How many upcoming singers the strip shows, at most, and by default.
-    static constexpr int fewest_wanted = 1;
-    static constexpr int most_wanted = 20;
-    static constexpr int default_wanted = 3;
 
     // `changed` is called whenever Entries(), the state or the reason change.
     RotationSource(QObject *parent, std::function<void()> changed);
@@ -53,7 +49,7 @@ protected:
 private:
     std::function<void()> changed;
     QString where;
-    int wanted = default_wanted;
+    int wanted = default_singers;
     State state = State::NotFollowed;
     QString why;
     QStringList entries;

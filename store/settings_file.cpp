@@ -34,7 +34,7 @@ constexpr const char *list_key = "list file";
 // The other lists, each instead of the file.
 constexpr const char *openkj_key = "list openkj";
 constexpr const char *pikaraoke_key = "list pikaraoke";
-constexpr NumberKey singers_key = {"list singers", &TickerSettings::list_singers, 1, 20};
+constexpr NumberKey singers_key = {"list singers", &TickerSettings::list_singers, fewest_singers, most_singers};
 constexpr const char *section_name = "Settings";
 
 bool SameKey(const char *a, const char *b)

@@ -8,6 +8,11 @@
 // of every position (either sign) and size that the settings file holds.
 inline constexpr int far_off = 100'000;
 
+// How many upcoming singers a karaoke program's rotation shows, at most.
+inline constexpr int fewest_singers = 1;
+inline constexpr int most_singers = 20;
+inline constexpr int default_singers = 3;
+
 // What the windows are built from at start-up.
 struct TickerSettings {
     int x = 100;   // configuration window, left edge
@@ -25,7 +30,7 @@ struct TickerSettings {
     // the strip shows. One list at a time.
     QString list_openkj;
     QString list_pikaraoke;
-    int list_singers = 3;
+    int list_singers = default_singers;
 
     bool operator==(const TickerSettings &) const = default;
 };
