@@ -74,9 +74,12 @@ void Read(QSqlDatabase &db, const QString &path, OpenKjRotation &found)
     // The rotation is where singers are: a removed singer's songs stay.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT r.singerid, r.name, r.position, "
-                                   "(SELECT COUNT(*) FROM queueSongs q WHERE q.singer = r.singerid "
-                                   "AND COALESCE(q.played, 0) = 0) FROM rotationSingers r"))) {
+    // The songs counted once for all singers, not once a singer: OpenKJ's
+    // tables have no index on the singer, and a look holds OpenKJ's writes.
+    if (!query.exec(QStringLiteral("SELECT r.singerid, r.name, r.position, COALESCE(q.waiting, 0) "
+                                   "FROM rotationSingers r LEFT JOIN (SELECT singer, COUNT(*) AS waiting "
+                                   "FROM queueSongs WHERE COALESCE(played, 0) = 0 GROUP BY singer) q "
+                                   "ON q.singer = r.singerid"))) {
         found.why = Said(query.lastError());
         return;
     }
