@@ -36,6 +36,7 @@ void OpenKjList::Follow(const QString &database, int singers)
     ++following;
     reading = false;
     pending = false;
+    waiting_since.reset();
     last_look.reset();
     settings = database.isEmpty() ? QString() : given_settings.isEmpty() ? SettingsFor(database) : given_settings;
     Restart(database, singers);
@@ -57,11 +58,14 @@ void OpenKjList::Poll()
         settings_stamp = settings_now;
         last_move = now;
         pending = true;
+        if (!waiting_since)
+            waiting_since = now;
     }
     // A database that could not be read (locked, cut short, not allowed) is
     // tried again without a write: a lock or a permission changes no stamp.
     const bool retry = Now() == State::Missing || Now() == State::Unreadable;
-    if ((pending || retry) && !reading && now - last_move >= still_for && (!last_look || now - *last_look >= look_every))
+    const bool still = now - last_move >= still_for || (waiting_since && now - *waiting_since >= longest_wait);
+    if ((pending || retry) && !reading && still && (!last_look || now - *last_look >= look_every))
         Look();
 }
 
@@ -96,6 +100,7 @@ void OpenKjList::Took(const OpenKjRotation &found, qint64 current, FileStamp dat
         pending = true;
         return;
     }
+    waiting_since.reset();
     if (found.missing) {
         Found(State::Missing, {});
         return;

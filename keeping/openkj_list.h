@@ -16,8 +16,9 @@ struct OpenKjRotation;
 // singer singing now. Both files are only ever stat'ed between looks (a
 // watch would follow the settings file's old copy, renamed away at every
 // save); a look is taken once both have been still, since OpenKJ writes the
-// new singer's name a few milliseconds before or after the rotation, and at
-// most every two seconds. The database is read on a worker thread.
+// new singer's name a few milliseconds before or after the rotation, or
+// while they never are, after a longest wait; and at most every two seconds.
+// The database is read on a worker thread.
 class OpenKjList : public RotationSource {
 public:
     // `settings`, when given, is the settings file to read instead of the
@@ -39,6 +40,7 @@ public:
     static constexpr std::chrono::milliseconds stat_every{250};
     static constexpr std::chrono::milliseconds still_for{500};
     static constexpr std::chrono::milliseconds look_every{2000};
+    static constexpr std::chrono::milliseconds longest_wait{5000};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -53,8 +55,9 @@ private:
     QTimer poll_timer;
     FileStamp database_stamp;
     FileStamp settings_stamp;
-    // A change not yet read, and when a file last moved.
+    // A change not yet read, since when, and when a file last moved.
     bool pending = false;
+    std::optional<Clock::time_point> waiting_since;
     bool reading = false;
     Clock::time_point last_move;
     std::optional<Clock::time_point> last_look;

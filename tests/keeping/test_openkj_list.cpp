@@ -182,6 +182,27 @@ TEST_F(OpenKjListTest, ALookWritesNothingAndHoldsNoLock)
     openkj.Run("COMMIT");
 }
 
+// A settings file rewritten without a pause (a program of the host's that
+// keeps saving): the rotation is read all the same, after the longest wait.
+TEST_F(OpenKjListTest, FilesThatNeverStayStillAreReadAfterTheLongestWait)
+{
+    OpenKj openkj(database, settings);
+    openkj.Make();
+    openkj.Rotate(five, 1);
+    list->Follow(database, 1);
+    ASSERT_TRUE(Shows(QStringLiteral("Now singing: Ana \u2022 Up next: 1) Bob")));
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            ReplaceFile(settings, "[General]\ncurrentRotationPosition=3\n");
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    EXPECT_TRUE(Shows(QStringLiteral("Now singing: Cy \u2022 Up next: 1) Dee"), 15000));
+    done = true;
+    writer.join();
+}
+
 // OpenKJ starting song after song, a singer joining each time: every list
 // the ticker gets is one OpenKJ wrote, never half a reorder, never a new
 // singer with the old order; and the last one comes.
