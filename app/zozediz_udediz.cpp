@@ -16,6 +16,8 @@
 #include "configuration/apply_note.h"
 #include "configuration/change_bar.h"
 #include "keeping/followed_list.h"
+#include "keeping/openkj_list.h"
+#include "keeping/pikaraoke_list.h"
 #include "configuration/frame_switch.h"
 #include "configuration/list_line.h"
 #include "configuration/message_boxes.h"
@@ -86,6 +88,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     ReportUnread(settings_file_name, why);
     tf = settings.tf;
     list_file = settings.list_file;
+    list_openkj = settings.list_openkj;
+    list_pikaraoke = settings.list_pikaraoke;
+    list_singers = settings.list_singers;
 
     ShowWindowsAsWindows();
     root = new ConfigWindow([this] { OnClosing(); });
@@ -123,6 +128,7 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     frames->addWidget(top_frame, 1);
     list_line = new ListLine(root, [this](const QString &path) { FollowList(path); },
                              [this] { FollowList({}); });
+    list_line->OfferRotations([this](RotationKind kind, const QString &where) { FollowRotation(kind, where); });
     frames->addWidget(list_line, 0);
     frames->addWidget(bottom_frame, 0);
 
@@ -230,6 +236,10 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     // never in the editor, never written.
     list = new FollowedList(root, [this] { ListChanged(); });
     list->Follow(list_file);
+    if (!list_openkj.isEmpty())
+        StartRotation(RotationKind::OpenKj, list_openkj);
+    else if (!list_pikaraoke.isEmpty())
+        StartRotation(RotationKind::PiKaraoke, list_pikaraoke);
     files = new KeptFiles(root, {[this] { return EditorFullText(te); }, [this] { return CurrentSettings(); },
                                  [this](const QString &text) {
                                      ReplaceEditorText(te, text);
@@ -284,17 +294,49 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::FollowList(const QString &path)
 {
+    StartRotation(RotationKind::OpenKj, {});
     list_file = path;
     list->Follow(path);
     files->Changed();
 }
 
+void ZozedizUdediz::FollowRotation(RotationKind kind, const QString &where)
+{
+    list_file.clear();
+    list->Follow({});
+    StartRotation(kind, where);
+    files->Changed();
+}
+
+void ZozedizUdediz::StartRotation(RotationKind kind, QString where)
+{
+    // By value: `where` may be list_openkj itself, cleared here.
+    delete rotation.data();
+    list_openkj.clear();
+    list_pikaraoke.clear();
+    if (where.isEmpty())
+        return;
+    const auto changed = [this] { ListChanged(); };
+    if (kind == RotationKind::OpenKj) {
+        list_openkj = where;
+        rotation = new OpenKjList(root, changed);
+    } else {
+        list_pikaraoke = where;
+        rotation = new PiKaraokeList(root, changed);
+    }
+    rotation->Follow(where, list_singers);
+}
+
 void ZozedizUdediz::ListChanged()
 {
-    list_line->Show(*list);
-    if (list->Entries() == list_on_ticker)
+    if (rotation)
+        list_line->Show(*rotation);
+    else
+        list_line->Show(*list);
+    const QStringList &entries = rotation ? rotation->Entries() : list->Entries();
+    if (entries == list_on_ticker)
         return;
-    list_on_ticker = list->Entries();
+    list_on_ticker = entries;
     const auto wait = cw->SetList(list_on_ticker);
     // The start's list comes with the banner's pass, which says enough.
     if (files)
@@ -335,7 +377,8 @@ TickerSettings ZozedizUdediz::CurrentSettings() const
     // Switched by Setup: stored so that the inside stays where it is now.
     const QPoint next =
         PlaceForNextFrame(ticker.topLeft(), ticker_frame, ticker_framed, TickerFramed(tf));
-    return {config.x(), config.y(), next.x(), next.y(), ticker.width(), ticker.height(), tf, list_file};
+    return {config.x(), config.y(), next.x(),   next.y(),       ticker.width(), ticker.height(),
+            tf,         list_file,  list_openkj, list_pikaraoke, list_singers};
 }
 
 bool ZozedizUdediz::SavedOrGivenUp(const std::optional<QString> &error, const QString &what,

@@ -13,6 +13,7 @@
 #include "configuration/config_window.h"
 #include "configuration/editor_text.h"
 #include "keeping/kept_files.h"
+#include "keeping/rotation_source.h"
 #include "store/ticker_settings.h"
 
 class ApplyNote;
@@ -77,6 +78,14 @@ public:
 
     // The host chose the list file to follow; an empty path stops following.
     void FollowList(const QString &path);
+    // The host chose a karaoke program's rotation instead: its database or
+    // address, as "Ticker.ini" has it, and how many singers to show.
+    void FollowRotation(RotationKind kind, const QString &where);
+    QString list_openkj;
+    QString list_pikaraoke;
+    int list_singers = default_singers;
+    // Goes with root; none while a list file or nothing is followed.
+    QPointer<RotationSource> rotation;
 
 private:
     void StartUp(int scroll_step, std::chrono::milliseconds settle, const QString &notice);
@@ -89,6 +98,8 @@ private:
     bool SavedOrGivenUp(const std::optional<QString> &error, const QString &what, const QString &file);
     // The list's entries or state changed.
     void ListChanged();
+    // Follows the rotation, or none, without a save.
+    void StartRotation(RotationKind kind, QString where);
     QStringList list_on_ticker;
 
     // Whether the running ticker has a frame, and how far its frame reaches

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "keeping/followed_list.h"
+#include "keeping/rotation_source.h"
 
 class QLabel;
 class QPushButton;
@@ -20,6 +21,14 @@ public:
 
     // What the line says for `list`, as it is now.
     void Show(const FollowedList &list);
+    // Or for a karaoke program's rotation, when that is followed instead.
+    void Show(const RotationSource &rotation);
+    // Choose then also offers OpenKJ's database and PiKaraoke's address, for
+    // `choose_rotation`.
+    void OfferRotations(std::function<void(RotationKind, const QString &)> choose_rotation);
+    // The words of the line for a rotation, whole.
+    static QString RotationWords(const QString &kind, RotationSource::State state, const QString &where,
+                                 const QString &why);
     // The words of the line, whole.
     static QString Words(FollowedList::State state, const QString &path, const QString &why);
 
@@ -32,5 +41,7 @@ protected:
 
 private:
     void Elide();
+    void ChooseFile();
+    std::function<void(const QString &)> choose_file;
     QString words;
 };

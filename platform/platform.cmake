@@ -20,6 +20,7 @@ if(WIN32)
   list(APPEND TICKER_PLATFORM_SOURCES
     ${here}/win/platform_win.cpp
     ${here}/win/desktop_compositor.cpp
+    ${here}/win/openkj_places_win.cpp
     ${here}/win/win_system.cpp
   )
 elseif(UNIX AND NOT APPLE)
@@ -31,6 +32,7 @@ elseif(UNIX AND NOT APPLE)
     ${here}/posix/end_signals.cpp
     ${here}/posix/posix_system.cpp
     ${here}/posix/posix_files.cpp
+    ${here}/posix/openkj_places_posix.cpp
     ${here}/x11/x11_window.cpp
     ${here}/x11/x_present.cpp
   )

@@ -12,7 +12,7 @@ setup_for=${1:-check}
 # Building and running, one group per line.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6sql6-sqlite
   libinih-dev libxcb1-dev libxcb-present-dev
   fonts-liberation
 )

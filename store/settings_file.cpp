@@ -31,6 +31,10 @@ constexpr NumberKey number_keys[] = {
 };
 constexpr const char *flag_key = "ticker frame";
 constexpr const char *list_key = "list file";
+// The other lists, each instead of the file.
+constexpr const char *openkj_key = "list openkj";
+constexpr const char *pikaraoke_key = "list pikaraoke";
+constexpr NumberKey singers_key = {"list singers", &TickerSettings::list_singers, fewest_singers, most_singers};
 constexpr const char *section_name = "Settings";
 
 bool SameKey(const char *a, const char *b)
@@ -81,6 +85,15 @@ QString AsWritten(const Reading &reading, const char *value)
     return KeptText(reading.line.mid(value - reading.given).trimmed());
 }
 
+int TakeNumber(TickerSettings &settings, const NumberKey &k, const char *value)
+{
+    bool ok = false;
+    const int number = QByteArray(value).toInt(&ok);
+    if (ok && number >= k.min && number <= k.max)
+        settings.*k.field = number;
+    return 1;
+}
+
 int TakeValue(void *user, const char *section, const char *name, const char *value)
 {
     auto &reading = *static_cast<Reading *>(user);
@@ -91,19 +104,23 @@ int TakeValue(void *user, const char *section, const char *name, const char *val
         settings.tf = AsWritten(reading, value);
         return 1;
     }
-    if (SameKey(name, list_key)) {
-        settings.list_file = AsWritten(reading, value);
-        return 1;
-    }
-    for (const NumberKey &k : number_keys) {
-        if (SameKey(name, k.key)) {
-            bool ok = false;
-            const int number = QByteArray(value).toInt(&ok);
-            if (ok && number >= k.min && number <= k.max)
-                settings.*k.field = number;
-            break;
+    // One list at a time: the last one the file names.
+    for (const auto &[key, field] : {std::pair{list_key, &TickerSettings::list_file},
+                                     std::pair{openkj_key, &TickerSettings::list_openkj},
+                                     std::pair{pikaraoke_key, &TickerSettings::list_pikaraoke}}) {
+        if (SameKey(name, key)) {
+            settings.list_file.clear();
+            settings.list_openkj.clear();
+            settings.list_pikaraoke.clear();
+            settings.*field = AsWritten(reading, value);
+            return 1;
         }
     }
+    for (const NumberKey &k : number_keys)
+        if (SameKey(name, k.key))
+            return TakeNumber(settings, k, value);
+    if (SameKey(name, singers_key.key))
+        return TakeNumber(settings, singers_key, value);
     return 1;  // keep reading: one bad line spoils only itself
 }
 
@@ -125,6 +142,12 @@ QByteArray EncodeSettings(const TickerSettings &settings)
     // Only while a list is followed: without one, the file is as it always was.
     if (!settings.list_file.isEmpty())
         out += QByteArray(list_key) + " = " + KeptBytes(settings.list_file) + '\n';
+    const QString &rotation = settings.list_openkj.isEmpty() ? settings.list_pikaraoke : settings.list_openkj;
+    if (!rotation.isEmpty() && settings.list_file.isEmpty()) {
+        out += QByteArray(settings.list_openkj.isEmpty() ? pikaraoke_key : openkj_key) + " = " + KeptBytes(rotation)
+               + '\n';
+        out += QByteArray(singers_key.key) + " = " + QByteArray::number(settings.list_singers) + '\n';
+    }
     out += '\n';
     return out;
 }

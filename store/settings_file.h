@@ -24,7 +24,8 @@ inline constexpr qsizetype longest_flag = 500'000;
 TickerSettings DecodeSettings(const QByteArray &bytes);
 
 // The file as written: the section header, the seven keys, the list's file
-// when one is followed, an empty line.
+// when one is followed (or the karaoke program's database or address, with
+// the number of singers shown), an empty line.
 QByteArray EncodeSettings(const TickerSettings &settings);
 
 // The defaults, replaced by what a regular file at `path` holds; the reason

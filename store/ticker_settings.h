@@ -8,6 +8,11 @@
 // of every position (either sign) and size that the settings file holds.
 inline constexpr int far_off = 100'000;
 
+// How many upcoming singers a karaoke program's rotation shows, at most.
+inline constexpr int fewest_singers = 1;
+inline constexpr int most_singers = 20;
+inline constexpr int default_singers = 3;
+
 // What the windows are built from at start-up.
 struct TickerSettings {
     int x = 100;   // configuration window, left edge
@@ -20,6 +25,12 @@ struct TickerSettings {
     // The followed list's file, absolute or relative to the working folder;
     // empty when none is followed.
     QString list_file;
+    // Or, instead, the rotation straight from a karaoke program: OpenKJ's
+    // database file, or PiKaraoke's address; with how many upcoming singers
+    // the strip shows. One list at a time.
+    QString list_openkj;
+    QString list_pikaraoke;
+    int list_singers = default_singers;
 
     bool operator==(const TickerSettings &) const = default;
 };

@@ -20,14 +20,18 @@ qt_version=6.4.2
 gtest_version=1.12.1
 benchmark_version=1.7.1
 inih_version=r55
+sqlite_version=3.40.1
 
-# Only what the programs use: Core, Gui, Widgets, Network and the Windows
-# platform and style plugins. Debian's tarball lacks the Wintab headers.
+# Only what the programs use: Core, Gui, Widgets, Network, Sql with its
+# SQLite driver (for OpenKJ's database) and the Windows platform and style
+# plugins. Debian's tarball lacks the Wintab headers, and the SQLite that Qt
+# bundles: the driver is given the one built below.
 qt_options=(
   -release -shared -opensource -confirm-license -xplatform win32-g++
   -nomake tests -nomake examples -no-opengl -no-dbus -no-icu
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
-  -no-feature-tabletevent -no-feature-sql -no-feature-xml -no-feature-printsupport
+  -no-feature-tabletevent -no-feature-xml -no-feature-printsupport
+  -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql -no-sql-oci -no-sql-db2 -no-sql-ibase
   -no-feature-testlib -no-feature-concurrent -no-feature-vulkan
 )
 
@@ -154,7 +158,7 @@ fetch_sources() {
 
 _fetch_sources() {
   local apt_dir="$cache_dir/apt" src_dir="$cache_dir/src"
-  local want=(qt6-base googletest benchmark)
+  local want=(qt6-base googletest benchmark sqlite3)
   local missing=() p
   # A package's stamp is written once all its files are in.
   for p in "${want[@]}"; do
@@ -193,7 +197,7 @@ unpack_source() {
   dpkg-source --no-check -x "$dsc" "$2" >/dev/null
 }
 
-qt_prefix() { echo "$cache_dir/qt-$qt_version-$(hash_of "${qt_options[@]}" "$(cat "$toolchain_file")")"; }
+qt_prefix() { echo "$cache_dir/qt-$qt_version-$(hash_of "${qt_options[@]}" "$(cat "$toolchain_file")" "$(sqlite_prefix)")"; }
 
 # Qt's own DLLs and plugins tell; its folder holds more than libraries.
 build_qt() {
@@ -210,7 +214,8 @@ _build_qt() {
     run_logged "configuring Qt" "$work/configure.log" \
       "$work/src/configure" -prefix "$prefix" "${qt_options[@]}" -qt-host-path /usr \
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
-           -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake ||
+           -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+           -DSQLite3_INCLUDE_DIR="$(sqlite_prefix)/include" -DSQLite3_LIBRARY="$(sqlite_prefix)/lib/libsqlite3.a" ||
       { tail -40 "$work/configure.log" >&2; return 1; }
     run_logged "building Qt" "$work/build.log" cmake --build . --parallel "$jobs" ||
       { grep -m5 -B2 -A10 'error' "$work/build.log" >&2; tail -20 "$work/build.log" >&2; return 1; }
@@ -286,9 +291,33 @@ Cflags: -I\${includedir} -DINI_SHARED_LIB
 PC
 }
 
+# SQLite from Debian's source: its one C file made by its own tool (tclsh,
+# natively), compiled for Windows into a static library that Qt's SQLite
+# driver holds, so that no further DLL ships.
+sqlite_options=(-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION)
+sqlite_prefix() { echo "$cache_dir/sqlite-$sqlite_version-$(hash_of "${sqlite_options[@]}" "$(cat "$toolchain_file")")"; }
+
+build_sqlite() {
+  cached_build "SQLite $sqlite_version" "$(sqlite_prefix)" _build_sqlite
+}
+
+_build_sqlite() {
+  local work=$1 prefix=$2 dest=$3
+  log "building SQLite $sqlite_version for Windows into $prefix"
+  mkdir -p "$work/native" "$dest/lib" "$dest/include"
+  unpack_source sqlite3 "$work/src"
+  (cd "$work/native" && "$work/src/configure" --disable-tcl >"$work/build.log" 2>&1 &&
+    make sqlite3.c >>"$work/build.log" 2>&1 &&
+    $triple-gcc-posix "${sqlite_options[@]}" -c sqlite3.c -o sqlite3.o >>"$work/build.log" 2>&1 &&
+    $triple-ar rcs "$dest/lib/libsqlite3.a" sqlite3.o) ||
+    { tail -30 "$work/build.log" >&2; return 1; }
+  cp "$work/native/sqlite3.h" "$dest/include/"
+}
+
 build_deps() {
   fetch_sources
   build_inih
+  build_sqlite
   cmake_dep gtest "$gtest_version" googletest "${gtest_options[@]}"
   cmake_dep benchmark "$benchmark_version" benchmark "${benchmark_options[@]}"
   build_qt

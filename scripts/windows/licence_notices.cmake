@@ -25,7 +25,7 @@ function(licence_notices deployed)
     if(NOT folder STREQUAL ".")
       set(name "${folder}/${name}")
     endif()
-    if(name MATCHES "^((platforms|styles)/q|Qt6)")
+    if(name MATCHES "^((platforms|styles|sqldrivers)/q|Qt6)")
       set(group Qt)
     elseif(name STREQUAL "libinih-0.dll")
       set(group inih)
@@ -64,6 +64,9 @@ this folder.
 
 The source of this Qt: on Debian, \"apt-get source qt6-base=${version}\";
 or https://snapshot.debian.org/package/qt6-base/${version}/
+
+sqldrivers/qsqlite.dll also holds SQLite, built from Debian's source
+package sqlite3. Its authors have dedicated SQLite to the public domain.
 " ${notices}/qt6-base.copyright /usr/share/common-licenses/LGPL-3)
     elseif(group STREQUAL inih)
       get_filename_component(release "${TICKER_INIH_SOURCE}" NAME)

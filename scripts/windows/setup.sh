@@ -12,7 +12,7 @@ source "$root_dir/scripts/windows/deps.sh"
 source "$root_dir/scripts/setup.sh" functions
 
 win_packages=(
-  cmake ninja-build pkg-config python3 dpkg-dev xz-utils
+  cmake ninja-build pkg-config python3 dpkg-dev xz-utils make tcl
   qt6-base-dev qt6-base-dev-tools
   g++-mingw-w64-x86-64-posix wine wine64
   xvfb openbox xdotool wmctrl x11-utils imagemagick fonts-liberation

@@ -26,6 +26,8 @@
 #include "configuration/apply_note.h"
 #include "configuration/change_bar.h"
 #include "configuration/list_line.h"
+#include "keeping/openkj_list.h"
+#include "openkj_fixture.h"
 #include "configuration/message_boxes.h"
 #include "configuration/save_notice.h"
 #include "platform/fake_process.h"
@@ -639,6 +641,80 @@ TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
     gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(without)) << "as it was before any list";
     EXPECT_EQ(ReadFile("rotation.txt"), "Now: Ann");
+}
+
+// A karaoke program's rotation instead of a file: chosen, shown after the
+// host's text, kept in the settings only while chosen, one list at a time.
+TEST_F(Program, AKaraokeProgramsRotationIsShownAndKeptOnlyWhileChosen)
+{
+    const HomeHere home;
+    const QByteArray without = EncodeSettings({});
+    WriteFile("Ticker.ini", without);
+    WriteFile("Ticker.txt", "Welcome");
+    const QString database = QDir::current().absoluteFilePath("openkj.sqlite");
+    {
+        OpenKj openkj(database, OpenKjList::SettingsFor(database));
+        openkj.Make();
+        openkj.Rotate({{1, "Ana"}, {2, "Bob"}, {3, "Cy", 0, 1}, {4, "Dee"}}, 2);
+    }
+    Start();
+    gui->FollowRotation(RotationKind::OpenKj, database);
+    ASSERT_TRUE(SpinUntil([&] { return gui->cw->text_var() == "Welcome     Now singing: Bob \u2022 Up next: 1) Dee 2) Ana"; }))
+        << gui->cw->text_var().toStdString();
+    EXPECT_EQ(gui->list_line->state->accessibleName(),
+              "Singers: OpenKJ database " + QDir::toNativeSeparators(database) + " (followed)");
+    EXPECT_TRUE(gui->list_line->stop_button->isEnabled());
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.ini"),
+              OnDisk(without.chopped(1) + "list openkj = " + database.toUtf8() + "\nlist singers = 3\n\n"));
+    EXPECT_EQ(LoadSettings().list_openkj, database);
+
+    // PiKaraoke instead, not there: nothing of OpenKJ's list stays.
+    gui->FollowRotation(RotationKind::PiKaraoke, QStringLiteral("http://127.0.0.1:1"));
+    EXPECT_FALSE(gui->cw->text_var().contains("Bob"));
+    ASSERT_TRUE(SpinUntil([&] {
+        return gui->list_line->state->accessibleName().startsWith("Singers: PiKaraoke http://127.0.0.1:1 (not reachable");
+    })) << gui->list_line->state->accessibleName().toStdString();
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.ini"),
+              OnDisk(without.chopped(1) + "list pikaraoke = http://127.0.0.1:1\nlist singers = 3\n\n"));
+    // A list file instead, then none: the file as it was before any list.
+    WriteFile("rotation.txt", "Now: Ann");
+    gui->FollowList(QStringLiteral("rotation.txt"));
+    EXPECT_EQ(gui->cw->text_var(), "Welcome     Now: Ann");
+    gui->list_line->stop_button->click();
+    EXPECT_EQ(gui->list_line->state->accessibleName(), "List: none followed");
+    EXPECT_EQ(gui->cw->text_var(), "Welcome");
+    gui->files->AutoSave();
+    gui->files->WaitForSaves();
+    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(without));
+}
+
+// Started with the rotation the settings name, and as many singers.
+TEST_F(Program, StartsWithTheRotationTheSettingsName)
+{
+    const HomeHere home;
+    const QString database = QDir::current().absoluteFilePath("openkj.sqlite");
+    {
+        OpenKj openkj(database, OpenKjList::SettingsFor(database));
+        openkj.Make();
+        openkj.Rotate({{1, "Ana"}, {2, "Bob"}, {3, "Cy"}, {4, "Dee"}}, 4);
+    }
+    TickerSettings settings;
+    settings.list_openkj = database;
+    settings.list_singers = 1;
+    WriteFile("Ticker.ini", EncodeSettings(settings));
+    WriteFile("Ticker.txt", "Welcome");
+    const QByteArray settings_file = ReadFile(OpenKjList::SettingsFor(database));
+    Start();
+    ASSERT_TRUE(SpinUntil([&] { return gui->cw->text_var() == "Welcome     Now singing: Dee \u2022 Up next: 1) Ana"; }))
+        << gui->cw->text_var().toStdString() << gui->list_line->state->accessibleName().toStdString();
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(LoadSettings(), settings);
+    EXPECT_EQ(ReadFile("Ticker.txt"), "Welcome");
+    EXPECT_EQ(ReadFile(OpenKjList::SettingsFor(database)), settings_file);
 }
 
 enum class End { Close, Signal };

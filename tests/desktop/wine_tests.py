@@ -22,6 +22,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop_tests as dt  # noqa: E402  (the module, so that its cases are not run here)
+import rotation_tests as rt  # noqa: E402
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo", "import"]
 WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver64")
@@ -261,6 +262,26 @@ class Package(WineCase):
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("rotation.txt"), rotation, "the list file as it was written")
         self.assertNotIn(b"Now", run.read("Ticker.txt"), "the list never reaches the host's file")
+        self.assertEqual(run.read("Ticker.ini"), settings)
+
+    def test_the_unpacked_zip_reads_openkjs_database(self):
+        # Its SQLite driver, from the ZIP alone: the database named relative
+        # to the folder, OpenKJ's settings file beside it, as on Windows.
+        self.unpack("prestavo.exe")
+        settings = crlf(rt.with_list(dt.ini(tw=400, th=20), "list openkj = openkj.sqlite", "list singers = 3"))
+        run = self.start(program="PACKAGED", files={"Ticker.ini": settings, "Ticker.txt": b""})
+        t = self.desktop.info(run.ticker)
+        area = (t["x"], t["y"], t["w"], t["h"])
+        # No database yet: nothing after the banner.
+        dt.wait_for(lambda: self.lit(area) == 0, timeout=30, what="the banner to pass")
+        openkj = rt.OpenKj(os.path.join(run.folder, "openkj.sqlite"), os.path.join(run.folder, "openkj.ini"))
+        self.addCleanup(openkj.close)
+        openkj.rotate([(1, "Ana", 0, 1), (2, "Bob", 1, 0)], 1)
+        written = open(os.path.join(run.folder, "openkj.sqlite"), "rb").read()
+        dt.wait_for(lambda: self.lit(area) > 0, timeout=15, what="the singers on the strip")
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("openkj.sqlite"), written, "OpenKJ's database as it was written")
+        self.assertNotIn(b"singing", run.read("Ticker.txt"), "the singers never reach the host's file")
         self.assertEqual(run.read("Ticker.ini"), settings)
 
 

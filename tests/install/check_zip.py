@@ -18,6 +18,7 @@ ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "da
 # The words each library's notice must hold: its licence's own.
 LICENCES = [
     (("Qt6*.dll", "platforms/q*.dll", "styles/q*.dll"), ["GNU LESSER GENERAL PUBLIC LICENSE", "qt6-base"]),
+    (("sqldrivers/q*.dll",), ["GNU LESSER GENERAL PUBLIC LICENSE", "qt6-base", "SQLite", "public domain"]),
     (("libstdc++-6.dll", "libgcc_s_*.dll"), ["GCC RUNTIME LIBRARY EXCEPTION"]),
     (("libwinpthread-1.dll",), ["winpthreads"]),
     (("libinih-0.dll",), ["Redistributions in binary form must reproduce"]),
@@ -68,6 +69,10 @@ def check(path, address=""):
         if word in text:
             problems.append(f"README.txt is not the Windows text: it has {word!r}")
     problems += windows_text("LICENSE.txt", files.get("LICENSE.txt", b""))
+    # What reads OpenKJ's database, where Qt looks for it.
+    for needed in ("Qt6Sql.dll", "sqldrivers/qsqlite.dll"):
+        if needed not in files:
+            problems.append(f"the ZIP lacks {needed}")
 
     covered = {}
     for name, data in files.items():

@@ -137,7 +137,7 @@ hints=$(lintian -I --pedantic "$deb" 2>/dev/null \
         | grep -E 'hardening-no-|desktop-entry-lacks-keywords-entry|binary-has-unneeded-section' || true)
 [ -z "$hints" ] || fail "lintian -I --pedantic: $hints"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+for needed in libqt6widgets6 qt6-qpa-plugins libqt6sql6-sqlite fonts-liberation; do
   grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 

@@ -22,7 +22,7 @@ listed() {
 
 # 1. ./run installs what building and running needs and none of the tests'
 #    tools; ./check installs those too.
-for p in cmake g++ qt6-base-dev qt6-qpa-plugins libinih-dev fonts-liberation; do
+for p in cmake g++ qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libinih-dev fonts-liberation; do
   listed "$p" "${run_packages[@]}" || fail "./run does not install $p"
 done
 for p in libgtest-dev libbenchmark-dev python3 xvfb openbox icewm metacity xdotool mutter xwayland \

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "store/settings_file.h"
@@ -12,7 +13,10 @@ namespace {
 
 TickerSettings With(int x, int y, int tx, int ty, int tw, int th, const char *tf)
 {
-    return {x, y, tx, ty, tw, th, QString::fromUtf8(tf), {}};
+    TickerSettings settings;
+    std::tie(settings.x, settings.y, settings.tx, settings.ty, settings.tw, settings.th) = std::tie(x, y, tx, ty, tw, th);
+    settings.tf = QString::fromUtf8(tf);
+    return settings;
 }
 
 const TickerSettings defaults;
@@ -58,6 +62,51 @@ TEST(SettingsFile, AFollowedListIsOneMoreLineAndReadsBackAsWritten)
     }
     EXPECT_EQ(DecodeSettings("[Settings]\nList File =  rotation.txt \n").list_file, "rotation.txt");
     EXPECT_EQ(DecodeSettings("[Other]\nlist file = rotation.txt\n").list_file, "") << "only its own section";
+}
+
+TEST(SettingsFile, AKaraokeProgramsRotationIsTwoMoreLinesOneListAtATime)
+{
+    const TickerSettings without = With(-8, 0, 10, -1200, 1920, 80, "off");
+    TickerSettings openkj = without;
+    openkj.list_openkj = QStringLiteral("C:\\Users\\Host\\AppData\\Local\\OpenKJ\\OpenKJ\\openkj.sqlite");
+    openkj.list_singers = 5;
+    EXPECT_EQ(EncodeSettings(openkj),
+              EncodeSettings(without).chopped(1)
+                  + "list openkj = C:\\Users\\Host\\AppData\\Local\\OpenKJ\\OpenKJ\\openkj.sqlite\n"
+                    "list singers = 5\n\n");
+    TickerSettings pikaraoke = without;
+    pikaraoke.list_pikaraoke = QStringLiteral("http://192.168.1.20:5555");
+    EXPECT_EQ(EncodeSettings(pikaraoke),
+              EncodeSettings(without).chopped(1) + "list pikaraoke = http://192.168.1.20:5555\nlist singers = 3\n\n");
+    for (const TickerSettings &s : {openkj, pikaraoke})
+        EXPECT_EQ(DecodeSettings(EncodeSettings(s)), s);
+    // The number alone is no list, and is not written without one.
+    TickerSettings only_number = without;
+    only_number.list_singers = 7;
+    EXPECT_EQ(EncodeSettings(only_number), EncodeSettings(without));
+
+    struct Case {
+        const char *what;
+        QByteArray file;
+        const char *file_list, *openkj_list, *pikaraoke_list;
+        int singers;
+    };
+    const Case cases[] = {
+        {"the last list named counts", "[Settings]\nlist openkj = a.sqlite\nlist file = b.txt\n", "b.txt", "", "", 3},
+        {"whichever it is", "[Settings]\nlist file = b.txt\nLIST PIKARAOKE = http://pi:5555\n", "", "",
+         "http://pi:5555", 3},
+        {"1 to 20 singers", "[Settings]\nlist openkj = a.sqlite\nlist singers = 20\n", "", "a.sqlite", "", 20},
+        {"more keeps the default", "[Settings]\nlist openkj = a.sqlite\nlist singers = 21\n", "", "a.sqlite", "", 3},
+        {"none keeps the default", "[Settings]\nlist openkj = a.sqlite\nlist singers = 0\n", "", "a.sqlite", "", 3},
+        {"nor does a word", "[Settings]\nlist singers = three\n", "", "", "", 3},
+    };
+    for (const Case &c : cases) {
+        const TickerSettings read = DecodeSettings(c.file);
+        EXPECT_EQ(read.list_file, QString::fromUtf8(c.file_list)) << c.what;
+        EXPECT_EQ(read.list_openkj, QString::fromUtf8(c.openkj_list)) << c.what;
+        EXPECT_EQ(read.list_pikaraoke, QString::fromUtf8(c.pikaraoke_list)) << c.what;
+        EXPECT_EQ(read.list_singers, c.singers) << c.what;
+    }
 }
 
 // Only the exact text "OFF" removes the ticker's frame.
@@ -106,8 +155,8 @@ TEST(SettingsFile, TheLongestFlagThatFitsTheFileReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Ticker.ini");
-    const TickerSettings longest{-100000, -100000, -100000, -100000, 100000, 100000,
-                                 KeptText(QByteArray(longest_flag, '\xff')), {}};
+    TickerSettings longest = With(-100000, -100000, -100000, -100000, 100000, 100000, "");
+    longest.tf = KeptText(QByteArray(longest_flag, '\xff'));
     ASSERT_EQ(SaveSettings(longest, path), std::nullopt);
     EXPECT_EQ(LoadSettings(path), longest);
 }
