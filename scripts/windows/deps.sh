@@ -294,7 +294,8 @@ PC
 # SQLite from Debian's source: its one C file made by its own tool (tclsh,
 # natively), compiled for Windows into a static library that Qt's SQLite
 # driver holds, so that no further DLL ships.
-sqlite_options=(-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION)
+# Qt's driver asks each column for its table (column metadata).
+sqlite_options=(-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_ENABLE_COLUMN_METADATA)
 sqlite_prefix() { echo "$cache_dir/sqlite-$sqlite_version-$(hash_of "${sqlite_options[@]}" "$(cat "$toolchain_file")")"; }
 
 build_sqlite() {
