@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QStringList>
@@ -18,23 +16,22 @@
 #include "store/message_file.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
-#include "ticker/text_prep.h"
 
 namespace {
 
 // The message file's bytes for an editor whose full text is `full_text`.
 QByteArray AsWritten(const QString &full_text)
 {
-    return EncodeMessage(TrimTrailingNewlines(full_text));
+    return EncodeMessage(MessageToKeep(full_text));
 }
 
 // What a look at the message file found, for the follow rule, and its text.
 MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
 {
     text.reset();
-    if (!seen.stamp.exists)
+    if (seen.found == Sighting::Found::Missing)
         return {MessageOnDisk::Missing, {}};
-    if (!seen.bytes)
+    if (seen.found != Sighting::Found::Read)
         return {MessageOnDisk::Unreadable, {}};
     text = MessageFromFile(*seen.bytes);
     if (!text)
@@ -61,16 +58,12 @@ QString NotSavedNotice(const QString &file, const QString &reason, bool text_sav
 // read. Nothing when it was read, is absent or is no file at all.
 std::optional<QString> Unread(const Sighting &seen)
 {
-    if (!seen.stamp.exists)
-        return std::nullopt;
-    QString why;
-    if (seen.bytes) {
+    QString why = seen.why;
+    if (seen.found == Sighting::Found::Read) {
         if (MessageFromFile(*seen.bytes, &why))
             return std::nullopt;
-    } else if (seen.stamp.size <= largest_file || !QFileInfo(message_file_name).isFile()) {
+    } else if (seen.found != Sighting::Found::TooLarge) {
         return std::nullopt;
-    } else {
-        why = QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
     }
     return QStringLiteral("not read at the start (%1), so not written over").arg(why);
 }
@@ -93,6 +86,10 @@ void Complain(const QString &file, const QString &reason)
 
 KeptFiles::KeptFiles(QWidget *parent, Sources from)
     : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
+      follower(this, [this](const Sighting &seen) { Followed(seen); },
+               // Behind the program's own saves, whose outcomes come back
+               // first.
+               {[this](const QString &path, Follower::Seen seen) { saver->Look(path, std::move(seen)); }}),
       recovery(sources.recovery_folder, WorkingFolder())
 {
     earlier = recovery.Read();
@@ -108,63 +105,40 @@ KeptFiles::KeptFiles(QWidget *parent, Sources from)
     retry_timer.setSingleShot(true);
     retry_timer.setInterval(3000);
     connect(&retry_timer, &QTimer::timeout, this, [this] { AutoSave(); });
-    Watch();
+    // Another program may feed the message file.
+    follower.Follow(message_file_name, known_message->stamp);
     // Changed between the start's read and this look: followed as any change.
     std::optional<QString> text;
     if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != agreed_file)
-        still_timer.start();
+        follower.Stir();
 }
 
 KeptFiles::~KeptFiles() = default;
-
-void KeptFiles::Watch()
-{
-    // Another program may feed the message file. Only the folder is watched,
-    // by a name relative to itself that works whatever its own name: on
-    // Windows a watched path is held open, and a file or folder named
-    // "Ticker.txt" could then be neither removed nor replaced.
-    watcher = new QFileSystemWatcher(this);
-    watcher->addPath(QStringLiteral("."));
-    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { StampMoved(); });
-    // A folder's watch does not report a file written in place everywhere;
-    // one stat now and then does.
-    poll_timer.setInterval(250);
-    connect(&poll_timer, &QTimer::timeout, this, [this] { StampMoved(); });
-    poll_timer.start();
-    watched_stamp = known_message->stamp;
-    // A writer half-way through is given time to finish. Only the file's own
-    // stillness counts: other files of the folder, such as a karaoke
-    // program's logs, may change all the time.
-    still_timer.setSingleShot(true);
-    still_timer.setInterval(300);
-    connect(&still_timer, &QTimer::timeout, this, [this] {
-        if (!StampMoved())
-            FollowSoon();
-    });
-}
-
-bool KeptFiles::StampMoved()
-{
-    const FileStamp now = StampOf(message_file_name);
-    if (now == watched_stamp)
-        return false;
-    watched_stamp = now;
-    still_timer.start();
-    return true;
-}
 
 void KeptFiles::Changed()
 {
     // Kept for an end without a display, which can no longer ask the windows.
     held_settings = SettingsBytes();
+    // The editor's text is worked out again, once, when next asked for.
+    message_text.reset();
+    message_bytes.reset();
     const auto now = SaveSchedule::Clock::now();
     schedule.Changed(now);
     save_timer.start(*schedule.DueIn(now));
 }
 
-QByteArray KeptFiles::MessageBytes() const
+const QString &KeptFiles::MessageText() const
 {
-    return AsWritten(sources.message());
+    if (!message_text)
+        message_text = MessageToKeep(sources.message());
+    return *message_text;
+}
+
+const QByteArray &KeptFiles::MessageBytes() const
+{
+    if (!message_bytes)
+        message_bytes = EncodeMessage(MessageText());
+    return *message_bytes;
 }
 
 QByteArray KeptFiles::SettingsBytes() const
@@ -177,20 +151,20 @@ void KeptFiles::AutoSave()
     schedule.Saved();
     retry_timer.stop();
     held_settings = SettingsBytes();
-    const QByteArray message = MessageBytes();
+    const QByteArray &message = MessageBytes();
     const bool message_changed = !outside && message != disk_message;
     // A change not looked at yet is looked at first, and the save comes
     // after; the saver checks again just before it writes.
     if (message_changed
         && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed)) {
         save_after_look = true;
-        FollowSoon();
+        follower.LookNow();
         return;
     }
     std::vector<FileWrite> files;
     std::optional<QString> refused;
     if (message_changed) {
-        refused = message_unread ? message_unread : TooLongForAMessage(TrimTrailingNewlines(sources.message()));
+        refused = message_unread ? message_unread : TooLongForAMessage(MessageText());
         if (!refused)
             files.push_back({message_file_name, message, known_message});
     }
@@ -238,7 +212,7 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString
     if (!outcome.changed.empty()) {
         // Another program was quicker: its change is looked at as any other,
         // once still, and the editor's text saved after, if it still may be.
-        still_timer.start();
+        follower.Stir();
         save_after_look = true;
     }
 }
@@ -267,36 +241,24 @@ void KeptFiles::WaitForSaves()
     saver->Settle();
 }
 
-void KeptFiles::FollowSoon()
+void KeptFiles::Followed(const Sighting &seen)
 {
-    still_timer.stop();
-    if (looking) {
-        look_again = true;
-        return;
+    Follow(seen);
+    if (save_after_look && !follower.Looking()) {
+        save_after_look = false;
+        AutoSave();
     }
-    looking = true;
-    // Behind the program's own saves, whose outcomes come back first.
-    saver->Look(message_file_name, [this](const Sighting &seen) {
-        looking = false;
-        Follow(seen);
-        if (look_again) {
-            look_again = false;
-            FollowSoon();
-        } else if (save_after_look) {
-            save_after_look = false;
-            AutoSave();
-        }
-    });
 }
 
 FollowStep KeptFiles::FollowMessageFile()
 {
-    still_timer.stop();
     // The program's own saves are known before the file is looked at. Their
     // outcomes run here, but none of them follows: a change they met is
-    // left to the watch.
+    // left to the follower.
     saver->Settle();
-    return Follow(Look(message_file_name));
+    const Sighting seen = Look(message_file_name);
+    follower.Took(seen);
+    return Follow(seen);
 }
 
 FollowStep KeptFiles::Follow(const Sighting &seen)
@@ -348,7 +310,7 @@ std::optional<QString> KeptFiles::TextToKeep(bool typing_in_file)
     if (earlier)
         kept.append(*earlier);
     if (typing_kept)
-        kept.append(TrimTrailingNewlines(sources.message()));
+        kept.append(MessageText());
     if (kept.isEmpty())
         return std::nullopt;
     // Both, when this run has typing to keep before the host answered the
@@ -426,8 +388,11 @@ void KeptFiles::KeepEditorText()
 
 void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
 {
-    if (MessageBytes() != as_written)
+    if (MessageBytes() != as_written) {
         sources.take(text);
+        message_text.reset();
+        message_bytes.reset();
+    }
     // Agreed in both forms: what the editor made of the text is no change.
     disk_message = saved_message = MessageBytes();
     agreed_file = as_written;
@@ -470,7 +435,7 @@ std::optional<QString> KeptFiles::SaveMessageAtClose()
     if (message_unread)
         error = Typed() ? message_unread : std::nullopt;
     else if (!leave_message)
-        error = SaveMessage(TrimTrailingNewlines(sources.message()));
+        error = SaveMessage(MessageText());
     // Whatever the file did not take stays kept, even when the host then
     // closes without saving.
     KeepCopyNow(!error && !leave_message && !message_unread);
@@ -498,7 +463,7 @@ bool KeptFiles::SaveBothQuietly(bool display)
         Complain(message_file_name, *unread);
         ok = false;
     } else if (what != EndWrite::Leave) {
-        if (const auto error = SaveMessage(TrimTrailingNewlines(sources.message()))) {
+        if (const auto error = SaveMessage(MessageText())) {
             Complain(message_file_name, *error);
             ok = false;
         } else {

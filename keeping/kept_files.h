@@ -11,13 +11,13 @@
 #include <optional>
 
 #include "keeping/follow_rule.h"
+#include "keeping/follower.h"
 #include "keeping/save_schedule.h"
 #include "keeping/background_saver.h"
 #include "keeping/known_file.h"
 #include "keeping/recovery_copy.h"
 #include "store/ticker_settings.h"
 
-class QFileSystemWatcher;
 class QWidget;
 
 // Keeps "Ticker.txt" and "Ticker.ini" in step with what the host has on the
@@ -104,7 +104,9 @@ private:
     // standard error. Without `display`, the settings are the ones last
     // taken from the windows.
     bool SaveBothQuietly(bool display = true);
-    QByteArray MessageBytes() const;
+    // The editor's message as the file keeps it, worked out once a change.
+    const QString &MessageText() const;
+    const QByteArray &MessageBytes() const;
     QByteArray SettingsBytes() const;
     // The editor's text is `text` as read from the file, and agreed on.
     void TakeMessage(const QString &text, const QByteArray &as_written);
@@ -115,9 +117,9 @@ private:
     QByteArray EditorForRule() const { return Typed() ? MessageBytes() : agreed_file; }
     // The decision on what a look at "Ticker.txt" found.
     FollowStep Follow(const Sighting &seen);
-    // A look in the background, and the decision once it is back; one at a
-    // time.
-    void FollowSoon();
+    // What a look in the background found, followed; a save that waited
+    // for the look comes after it.
+    void Followed(const Sighting &seen);
     // `refused`: why the message was not part of the save.
     void SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused);
     // What the recovery copy is to hold: the earlier run's typing while it
@@ -131,10 +133,6 @@ private:
     void KeepCopy(std::vector<FileWrite> *save = nullptr);
     // The same, now, at an end.
     void KeepCopyNow(bool typing_in_file);
-    void Watch();
-    // A look at the message file's stamp: true when it moved since the last
-    // look, and the wait for stillness begins again.
-    bool StampMoved();
     void SaveFailed(const QString &file, const QString &reason);
     void SaveWorked();
     void CloseQuestion();
@@ -150,6 +148,8 @@ private:
     // holds it, and as the file has it (which differ when the file holds
     // line ends or marks the editor has in a form of its own).
     QByteArray saved_message;
+    mutable std::optional<QString> message_text;
+    mutable std::optional<QByteArray> message_bytes;
     QByteArray agreed_file;
     // Why "Ticker.txt", a file there is, was not read at the last look (too
     // long for a message): it is never written over. Nothing when read.
@@ -166,11 +166,7 @@ private:
     QTimer save_timer;
     std::unique_ptr<BackgroundSaver> saver;
 
-    QFileSystemWatcher *watcher = nullptr;
-    QTimer poll_timer;
-    // "Ticker.txt"'s stamp when last looked at by the watch.
-    FileStamp watched_stamp;
-    QTimer still_timer;
+    Follower follower;
     QTimer retry_timer;
     // The notice of the last failed automatic save; empty once one worked.
     QString failure;
@@ -182,10 +178,7 @@ private:
     };
     std::optional<Outside> outside;
 
-    // A look under way, another asked for since, an automatic save waiting
-    // for the look.
-    bool looking = false;
-    bool look_again = false;
+    // An automatic save waits for the look under way.
     bool save_after_look = false;
 
     // Typing kept where "Ticker.txt" may not take it: the earlier run's,

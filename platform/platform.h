@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/file_stamp.h"
+
 class QObject;
 class QWidget;
 
@@ -30,14 +32,6 @@ public:
     virtual void Ask() = 0;
     // The window went to a screen with another refresh rate.
     virtual void SetPeriod(std::chrono::nanoseconds period) = 0;
-};
-
-// What tells one version of a file from another without reading it.
-struct FileFacts {
-    bool exists = false;
-    quint64 id = 0;  // which file it is (inode and device, where there are such)
-    qint64 size = 0;
-    qint64 modified_ns = 0;
 };
 
 // The largest file the program reads or writes, and its words in a reason.
@@ -106,7 +100,7 @@ public:
     virtual QString LocalServerName(const QString &own, const QString &key) = 0;
 
     // A file's stamp: one look, following links, never opening it.
-    virtual FileFacts Stamp(const QString &path) = 0;
+    virtual FileStamp Stamp(const QString &path) = 0;
     // Why the program neither reads `path` nor writes over it; nothing for a
     // regular file within `limit`, or none at all. Never opens the file.
     virtual std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) = 0;

@@ -12,6 +12,13 @@ constexpr FileLimit limit{largest_file, largest_file_words};
 
 }  // namespace
 
+std::optional<QString> LargerThanAFile(qint64 bytes)
+{
+    if (bytes > largest_file)
+        return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+    return std::nullopt;
+}
+
 std::optional<QString> NotAFileOfOurs(const QString &path)
 {
     return ThePlatform().NotAFileOfOurs(path, limit);
@@ -26,8 +33,8 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
                                           const std::function<bool()> &may_replace)
 {
     // Counted as the program's own text, whatever line ends the disk gets.
-    if (bytes.size() > largest_file)
-        return QStringLiteral("larger than %1").arg(QString::fromLatin1(largest_file_words));
+    if (const auto larger = LargerThanAFile(bytes.size()))
+        return larger;
     return ThePlatform().WriteWholeFile(path, ThePlatform().AsOnDisk(bytes), limit, may_replace);
 }
 

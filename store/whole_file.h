@@ -29,6 +29,10 @@ inline constexpr const char *largest_message_words = "524,288 characters";
 inline constexpr qint64 largest_file = 3 * largest_message;
 inline constexpr const char *largest_file_words = "1.5 MB";
 
+// "larger than 1.5 MB" for a file of `bytes` bytes that is too large to be
+// one of the program's; nothing when it is not.
+std::optional<QString> LargerThanAFile(qint64 bytes);
+
 // Why the program neither reads `path` nor writes over it ("not a regular
 // file", "larger than 1.5 MB", a link it does not follow); nothing when it
 // is a regular file of a size a message can have, or absent. Never opens the

@@ -92,7 +92,7 @@ public:
         return System().LocalServerName(own, key);
     }
 
-    FileFacts Stamp(const QString &path) override { return System().Stamp(path); }
+    FileStamp Stamp(const QString &path) override { return System().Stamp(path); }
     std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit) override
     {
         return System().NotAFileOfOurs(path, limit);

@@ -69,7 +69,7 @@ public:
         return posix::LocalServerName(own, key);
     }
 
-    FileFacts Stamp(const QString &path) override { return posix::Stamp(path); }
+    FileStamp Stamp(const QString &path) override { return posix::Stamp(path); }
     QByteArray AsOnDisk(QByteArray text) override { return text; }
 
     std::unique_ptr<QObject> WatchEndRequests(std::function<void()> on_end) override

@@ -29,9 +29,9 @@ QString SystemReason()
 
 namespace posix {
 
-FileFacts Stamp(const QString &path)
+FileStamp Stamp(const QString &path)
 {
-    FileFacts stamp;
+    FileStamp stamp;
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;

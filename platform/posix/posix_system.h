@@ -12,7 +12,7 @@
 // and the process; see platform/platform.h.
 namespace posix {
 
-FileFacts Stamp(const QString &path);
+FileStamp Stamp(const QString &path);
 QByteArray FolderIdentity(const QString &folder, QString *why);
 QString PrivateFolder(QString *why);
 QString LocalServerName(const QString &own, const QString &key);

@@ -50,7 +50,7 @@ public:
         return key + u'-' + qEnvironmentVariable("USERNAME");
     }
 
-    FileFacts Stamp(const QString &path) override { return win::Stamp(path); }
+    FileStamp Stamp(const QString &path) override { return win::Stamp(path); }
     QByteArray AsOnDisk(QByteArray text) override { return text.replace("\n", "\r\n"); }
 
     // Windows ends a program through its windows, which the program answers.

@@ -22,7 +22,7 @@ QString SystemReason()
 
 namespace win {
 
-FileFacts Stamp(const QString &path)
+FileStamp Stamp(const QString &path)
 {
     // Which file it is by its birth time, for want of a better one without a
     // handle: the volume and index would need the file opened, and any
@@ -33,7 +33,7 @@ FileFacts Stamp(const QString &path)
     // Only the bytes tell it apart, and they are compared only while the
     // stamp is in doubt (StampMayMissARewrite in keeping/known_file.cpp);
     // later, such a replacement can be written over unseen.
-    FileFacts stamp;
+    FileStamp stamp;
     const QFileInfo info(path);
     if (!info.exists())
         return stamp;

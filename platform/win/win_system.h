@@ -12,7 +12,7 @@
 // process; see platform/platform.h.
 namespace win {
 
-FileFacts Stamp(const QString &path);
+FileStamp Stamp(const QString &path);
 QByteArray FolderIdentity(const QString &folder, QString *why);
 QString PrivateFolder(QString *why);
 void AllowForeground(qint64 pid);

@@ -229,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         Message{"Zo\xeb sings", {}, {}},
         Message{"Zo\xeb sings", "Zo\u00eb sings!", "Zo\xc3\xab sings!"},
         Message{"old", "Next up:\nAnn\n", "Next up:\nAnn"},
-        Message{"old", "\n\n", "\n"}));
+        // Nothing but line ends is what the editor shows, and the file
+        // holds it, an empty file too.
+        Message{"old", "\n\n", "\n\n"},
+        Message{"", "\n\n", "\n\n"}));
 
 TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
 {

@@ -70,6 +70,13 @@ protected:
                                         },
                                         [this](const QString &why) { notice = why; }});
     }
+    // The host's typing: the editor tells the keeper of each change.
+    void Type(const QString &text)
+    {
+        message = text;
+        if (files)
+            files->Changed();
+    }
     void Save()
     {
         files->AutoSave();
@@ -91,7 +98,7 @@ TEST_F(Keeper, SavesOnlyTheFileThatChanged)
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>") << "what the start shows is taken as on disk";
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
 
-    message = QStringLiteral("Ann\nBob\n\n");
+    Type(QStringLiteral("Ann\nBob\n\n"));
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk("Ann\nBob"));
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
@@ -125,11 +132,11 @@ TEST_F(Keeper, AnOutsideChangeIsTakenOrAskedAbout)
     };
     for (const Case &c : cases) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         questions = 0;
         Start();
         if (!c.typed.isNull())
-            message = c.typed;
+            Type(c.typed);
         const QString before = message;
         ReplaceFile("Ticker.txt", other);
         SpinUntil([&] { return question_open || message != before; }, 1500);
@@ -152,7 +159,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
 {
     ReplaceFile("Ticker.txt", "Ann");
     Start();
-    message = QStringLiteral("Ann, typed\n");
+    Type(QStringLiteral("Ann, typed\n"));
     ReplaceFile("Ticker.txt", "Bob");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     settings.tx = 70;
@@ -167,7 +174,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     EXPECT_EQ(message, "Carol\n");
 
     // A signal with the question open: the host's typing wins, and says so.
-    message = QStringLiteral("Ann, typed again\n");
+    Type(QStringLiteral("Ann, typed again\n"));
     ReplaceFile("Ticker.txt", "Dave");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     testing::internal::CaptureStderr();
@@ -204,10 +211,10 @@ TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
     };
     for (const Case &c : cases) {
         WriteFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         questions = 0;
         Start();
-        message = QStringLiteral("Ann, typed\n");
+        Type(QStringLiteral("Ann, typed\n"));
 #ifdef Q_OS_LINUX
         if (c.in_the_sync)
             during_next_sync = &c.write;
@@ -232,10 +239,10 @@ TEST_F(Keeper, AnEndLooksAtAnotherProgramsWriteFirst)
 {
     for (const bool typed : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         Start();
         if (typed)
-            message = QStringLiteral("Ann, typed\n");
+            Type(QStringLiteral("Ann, typed\n"));
         ReplaceFile("Ticker.txt", "Bob\r\n");  // not followed yet
         testing::internal::CaptureStderr();
         QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
@@ -253,7 +260,7 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
 {
     Start();
     // A paste past the limit: nothing is written, and the host is told.
-    message = QString(largest_message + 10, u'x');
+    Type(QString(largest_message + 10, u'x'));
     testing::internal::CaptureStderr();
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
@@ -263,7 +270,7 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    message = QStringLiteral("Ann\nBob\n");
+    Type(QStringLiteral("Ann\nBob\n"));
     ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == OnDisk("Ann\nBob"); }, 4000)) << "the retry writes";
     files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
@@ -274,7 +281,7 @@ TEST_F(Keeper, WithoutADisplayBothFilesAreWrittenFromWhatIsHeld)
 {
     ReplaceFile("Ticker.txt", "Ann");
     Start();
-    message = QStringLiteral("Ann, typed\n");
+    Type(QStringLiteral("Ann, typed\n"));
     settings.tx = 70;
     files->Changed();
     // The windows cannot be asked any more.
@@ -298,7 +305,7 @@ TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
             ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
         }
         Start();
-        message = settings_blocked ? QStringLiteral("Bob\n") : QStringLiteral("Ann\n");
+        Type(settings_blocked ? QStringLiteral("Bob\n") : QStringLiteral("Ann\n"));
         testing::internal::CaptureStderr();
         // The event loop the end leaves, with the status it gives.
         QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
@@ -335,7 +342,7 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
                                     [this](bool open) { question_open = open; }});
     // The host typed what another program then writes in place, with the
     // same size and time: only the saver, reading the bytes, sees it.
-    message = QStringLiteral("Bob\n");
+    Type(QStringLiteral("Bob\n"));
     WriteFile("Ticker.txt", "Bob");
     std::filesystem::last_write_time("Ticker.txt", time);
     ASSERT_EQ(StampOf("Ticker.txt").modified_ns, stamped) << "the time put back";
@@ -355,15 +362,15 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
     for (const bool take : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         Start();
-        message = QStringLiteral("Ann, typed\n");
+        Type(QStringLiteral("Ann, typed\n"));
         ReplaceFile("Ticker.txt", "Bob");
         ASSERT_TRUE(SpinUntil([&] { return question_open; }));
         // The typing before the question, then after it: each kept within
         // about a second, as the automatic save keeps the rest.
         ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed"); }, 2500));
-        message = QStringLiteral("Ann, typed\nCarol\n");
+        Type(QStringLiteral("Ann, typed\nCarol\n"));
         files->Changed();
         ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed\nCarol"); }, 2500));
         EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "never touched while the host chooses";
@@ -378,9 +385,9 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     // An end with the question open writes the typing over the change: the
     // copy is no longer needed.
     ReplaceFile("Ticker.txt", "Ann");
-    message = QStringLiteral("Ann\n");
+    Type(QStringLiteral("Ann\n"));
     Start();
-    message = QStringLiteral("Dave\n");
+    Type(QStringLiteral("Dave\n"));
     ReplaceFile("Ticker.txt", "Bob");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     ASSERT_TRUE(SpinUntil([&] { return copy.Read().has_value(); }, 2500));
@@ -397,12 +404,12 @@ TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
     const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
     for (const bool question_first : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         ASSERT_FALSE(WriteWholeTextFile(copy.Path(), copy.Bytes(QStringLiteral("Bob, from the last run"))));
         Start();
         ASSERT_EQ(files->EarlierTyping(), QStringLiteral("Bob, from the last run"));
         // The question opens before the host answered the start's offer.
-        message = QStringLiteral("Ann\nCarol\n");
+        Type(QStringLiteral("Ann\nCarol\n"));
         ReplaceFile("Ticker.txt", "From the script");
         ASSERT_TRUE(SpinUntil([&] { return question_open; }));
         // Kept at the save the question brings; no look at the copy before
