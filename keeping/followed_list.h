@@ -32,7 +32,7 @@ public:
     // The list's lines for the ticker; empty when there is none.
     const QStringList &Entries() const { return entries; }
     // Calls `looked` after each look at the file has been taken note of.
-    void OnLooked(std::function<void()> looked) { follower.OnLooked(std::move(looked)); }
+    void OnLooked(Follower::Looked looked) { follower.OnLooked(std::move(looked)); }
 
 private:
     // What a look found, taken: the state and the entries it gives.

@@ -138,16 +138,20 @@ void Follower::Start(bool by_rule)
 void Follower::Arrived(const Sighting *seen, bool by_rule)
 {
     looking = false;
+    bool taken = false;
     if (seen && !path.isEmpty()) {
         if (!by_rule)
             rule.Took(*seen, Now());
-        if (!by_rule || rule.Taken(*seen, Now()))
+        taken = !by_rule || rule.Taken(*seen, Now());
+        if (taken)
             found(*seen);
     }
     if (look_now) {
         look_now = false;
         Start(false);
     }
-    for (const auto &looked : on_looked)
-        looked();
+    if (seen) {
+        for (const auto &looked : on_looked)
+            looked(*seen, taken);
+    }
 }

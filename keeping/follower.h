@@ -96,9 +96,10 @@ public:
     bool Looking() const { return looking || look_now; }
     // One look at the stamp, as the timer makes it.
     void Poll();
-    // Calls `looked` after each look has ended and what it found, if taken,
-    // has been passed on.
-    void OnLooked(std::function<void()> looked) { on_looked.push_back(std::move(looked)); }
+    // Calls `looked` after each look has ended and what it found, if taken
+    // by the rule, has been passed on.
+    using Looked = std::function<void(const Sighting &seen, bool taken)>;
+    void OnLooked(Looked looked) { on_looked.push_back(std::move(looked)); }
 
 private:
     void Start(bool by_rule);
@@ -113,7 +114,7 @@ private:
     QTimer poll_timer;
     bool looking = false;
     bool look_now = false;
-    std::vector<std::function<void()>> on_looked;
+    std::vector<Looked> on_looked;
     // Last, so that it is gone, its reads ended, before the rest.
     QThreadPool pool;
 };

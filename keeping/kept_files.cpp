@@ -227,6 +227,8 @@ void KeptFiles::SaveFailed(const QString &file, const QString &reason)
     if (sources.not_saved)
         sources.not_saved(notice);
     retry_timer.start();
+    for (const auto &saved : on_saved)
+        saved();
 }
 
 void KeptFiles::SaveWorked()
@@ -234,6 +236,8 @@ void KeptFiles::SaveWorked()
     failure.clear();
     if (sources.not_saved)
         sources.not_saved({});
+    for (const auto &saved : on_saved)
+        saved();
 }
 
 void KeptFiles::WaitForSaves()
@@ -256,9 +260,7 @@ FollowStep KeptFiles::FollowMessageFile()
     // outcomes run here, but none of them follows: a change they met is
     // left to the follower.
     saver->Settle();
-    const Sighting seen = Look(message_file_name);
-    follower.Took(seen);
-    return Follow(seen);
+    return Follow(Look(message_file_name));
 }
 
 FollowStep KeptFiles::Follow(const Sighting &seen)

@@ -61,6 +61,10 @@ public:
     // Until the automatic saves and looks asked for have ended and been
     // taken note of.
     void WaitForSaves();
+    // Calls `looked` after each look at "Ticker.txt" in the background, and
+    // `saved` after each automatic save has ended, well or not.
+    void OnLooked(Follower::Looked looked) { follower.OnLooked(std::move(looked)); }
+    void OnSaved(std::function<void()> saved) { on_saved.push_back(std::move(saved)); }
     // "Ticker.txt" looked at now, once the program's own saves are known:
     // the editor follows another program's change, or the host chooses.
     FollowStep FollowMessageFile();
@@ -178,6 +182,7 @@ private:
     };
     std::optional<Outside> outside;
 
+    std::vector<std::function<void()>> on_saved;
     // An automatic save waits for the look under way.
     bool save_after_look = false;
 

@@ -11,13 +11,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 #include "keeping/kept_files.h"
 #include "configuration/message_boxes.h"
 #include "folder_helpers.h"
 #include "keeping/recovery_copy.h"
+#include "keeping/refusing_platform.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
 
@@ -69,6 +74,23 @@ protected:
                                             question_open = open;
                                         },
                                         [this](const QString &why) { notice = why; }});
+        Listen();
+    }
+    // What the keeper's looks took and how many automatic saves ended, for
+    // the waits.
+    void Listen()
+    {
+        files->OnLooked([this](const Sighting &seen, bool taken) {
+            if (taken)
+                looks.push_back(seen.stamp);
+        });
+        files->OnSaved([this] { ++saves_ended; });
+    }
+    // Until a look has taken "Ticker.txt" as it is now.
+    bool Followed(int ms = 3000)
+    {
+        const FileStamp now = StampOf("Ticker.txt");
+        return SpinUntil([&] { return std::find(looks.begin(), looks.end(), now) != looks.end(); }, ms);
     }
     // The host's typing: the editor tells the keeper of each change.
     void Type(const QString &text)
@@ -89,6 +111,8 @@ protected:
     int questions = 0;  // how often a question was put
     bool question_open = false;
     QString notice;  // why the last automatic save failed
+    std::vector<FileStamp> looks;
+    int saves_ended = 0;
 };
 
 TEST_F(Keeper, SavesOnlyTheFileThatChanged)
@@ -103,12 +127,13 @@ TEST_F(Keeper, SavesOnlyTheFileThatChanged)
     EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk("Ann\nBob"));
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
 
-    const QDateTime written = QFileInfo("Ticker.txt").lastModified();
-    SpinUntil([] { return false; }, 50);
+    // Dated an hour back: a rewrite would date it now.
+    const auto written = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time("Ticker.txt")) - 1h;
+    std::filesystem::last_write_time("Ticker.txt", written);
     settings.tx = 70;
     Save();
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-    EXPECT_EQ(QFileInfo("Ticker.txt").lastModified(), written) << "the message is not written again";
+    EXPECT_EQ(std::filesystem::last_write_time("Ticker.txt"), written) << "the message is not written again";
 }
 
 TEST_F(Keeper, AnOutsideChangeIsTakenOrAskedAbout)
@@ -168,7 +193,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings))) << "the settings are still saved";
 
     ReplaceFile("Ticker.txt", "Carol");
-    SpinUntil([] { return false; }, 600);
+    ASSERT_TRUE(Followed());
     EXPECT_EQ(questions, 1) << "one question, about the latest text";
     files->TakeFileText();
     EXPECT_EQ(message, "Carol\n");
@@ -265,12 +290,19 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
     EXPECT_TRUE(notice.startsWith("Not saved: longer than 524,288 characters")) << notice.toStdString();
-    // Tried again without a new change, and said once on standard error.
-    SpinUntil([] { return false; }, 3500);
-    EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // A folder in the way: tried again without a new change, said once on
+    // standard error, and written by a retry once the folder is gone.
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
     Type(QStringLiteral("Ann\nBob\n"));
+    Save();
+    EXPECT_TRUE(notice.startsWith("Not saved: not a regular file")) << notice.toStdString();
+    files->WaitForSaves();
+    const int failed = saves_ended;
+    ASSERT_TRUE(SpinUntil([&] { return saves_ended >= failed + 2; }, 10'000)) << "tried again";
+    EXPECT_TRUE(QFileInfo("Ticker.txt").isDir());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == OnDisk("Ann\nBob"); }, 4000)) << "the retry writes";
     files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
@@ -340,6 +372,7 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
                                         message = text + u'\n';
                                     },
                                     [this](bool open) { question_open = open; }});
+    Listen();
     // The host typed what another program then writes in place, with the
     // same size and time: only the saver, reading the bytes, sees it.
     Type(QStringLiteral("Bob\n"));
@@ -350,7 +383,9 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
     // The save's outcome (the file changed under it) arrives while this
     // follow runs: this follow is the one that looks and takes the text.
     EXPECT_EQ(files->FollowMessageFile(), FollowStep::Take);
-    SpinUntil([] { return false; }, 600);
+    // The change the save met is looked at once still, as any other.
+    looks.clear();
+    ASSERT_TRUE(Followed());
     EXPECT_EQ(taken, 0) << "the editor already holds it";
     EXPECT_FALSE(question_open);
     files->WaitForSaves();
@@ -433,6 +468,54 @@ TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
         EXPECT_FALSE(QFile::exists(copy.Path())) << question_first;
         files.reset();
     }
+}
+
+TEST_F(Keeper, AWriterThatNeverPausesIsFollowedAboutASecondBehind)
+{
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    // Another program rewrites the file every 0.1 s for three seconds.
+    std::atomic<int> written = -1;
+    std::thread writer([&] {
+        for (int i = 0; i < 30; ++i) {
+            ReplaceFile("Ticker.txt", "Version " + QByteArray::number(i));
+            written = i;
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    // Each version the editor takes, and the latest written then.
+    std::vector<std::pair<int, int>> taken;
+    int last_taken = -1;
+    SpinUntil([&] {
+        if (const int now = message.mid(8).trimmed().toInt(); message.startsWith("Version ") && now != last_taken) {
+            taken.emplace_back(now, written.load());
+            last_taken = now;
+        }
+        return written == 29;
+    }, 20'000);
+    writer.join();
+    ASSERT_GE(taken.size(), 2u) << "followed while the writer writes, not only once it stops";
+    for (const auto &[version, latest] : taken)
+        EXPECT_LE(latest - version, 15) << "Version " << version << " taken when " << latest << " was written";
+    EXPECT_TRUE(Followed(1500));
+    EXPECT_EQ(message, "Version 29\n") << "its last version shortly after it stops";
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(Keeper, AMessageFileThatBecomesReadableAgainIsFollowedWithoutANewWrite)
+{
+    RefusingPlatform platform;
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    platform.Refuse("Ticker.txt", true);
+    ReplaceFile("Ticker.txt", "Bob");
+    ASSERT_TRUE(Followed());
+    EXPECT_EQ(message, "Ann\n") << "nothing to take while it cannot be read";
+    const FileStamp unchanged = StampOf("Ticker.txt");
+    platform.Refuse("Ticker.txt", false);
+    EXPECT_TRUE(SpinUntil([&] { return message == "Bob\n"; }, 1500)) << "within about a second";
+    EXPECT_EQ(StampOf("Ticker.txt"), unchanged) << "no write";
+    EXPECT_EQ(questions, 0);
 }
 
 }  // namespace
