@@ -2,16 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keeping/kept_files.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QSessionManager>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 
 #include "keeping/follow_rule.h"
-#include "configuration/message_boxes.h"
 #include "platform/platform.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
@@ -84,8 +79,8 @@ void Complain(const QString &file, const QString &reason)
 
 }  // namespace
 
-KeptFiles::KeptFiles(QWidget *parent, Sources from)
-    : QObject(parent), box_parent(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
+KeptFiles::KeptFiles(QObject *parent, Sources from)
+    : QObject(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
       follower(this, [this](const Sighting &seen) { Followed(seen); },
                // Behind the program's own saves, whose outcomes come back
                // first.
@@ -400,35 +395,34 @@ void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
     agreed_file = as_written;
 }
 
-bool KeptFiles::BeforeClose()
+void KeptFiles::LookBeforeClose()
 {
     // Whatever another program wrote last is looked at first, however
     // recent.
     const FollowStep looked = FollowMessageFile();
     leave_message = MessageAtEnd(looked, Typed() || NoFile(*known_message), true) == EndWrite::Leave;
-    if (outside) {
-        // Closing is deliberate: here a box may ask.
-        const auto answer =
-            Ask(box_parent, {QMessageBox::Question, QStringLiteral("Ticker.txt changed"),
-                             QStringLiteral("Another program changed \"%1\", and the editor holds changes "
-                                            "that are not saved yet.\n\n"
-                                            "Save writes the editor's text over the file.\n"
-                                            "Discard takes the file's text instead.")
-                                 .arg(ShownPath(message_file_name)),
-                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel});
-        if (answer == QMessageBox::Discard) {
-            TakeFileText();
-            leave_message = true;
-        } else if (answer == QMessageBox::Save) {
-            CloseQuestion();
-        } else {
-            return false;
-        }
-    }
+}
+
+void KeptFiles::TakeFileTextAtClose()
+{
+    TakeFileText();
+    leave_message = true;
+}
+
+void KeptFiles::KeepEditorTextAtClose()
+{
+    CloseQuestion();
+}
+
+void KeptFiles::StopSaving()
+{
     save_timer.stop();
     retry_timer.stop();
+}
+
+void KeptFiles::WaitForWrites()
+{
     saver->Wait();
-    return true;
 }
 
 std::optional<QString> KeptFiles::SaveMessageAtClose()
@@ -482,35 +476,10 @@ bool KeptFiles::SaveBothQuietly(bool display)
     return ok;
 }
 
-void KeptFiles::EndOnRequest()
-{
-    end_signals = ThePlatform().WatchEndRequests([this] { EndWithoutBox(); });
-    // The end of the desktop session, and on Windows shutdown and logoff.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
-        WaitForSaves();
-        SaveBothQuietly();
-    });
-}
-
-void KeptFiles::EndWithoutBox()
-{
-    save_timer.stop();
-    retry_timer.stop();
-    WaitForSaves();
-    exit_status = SaveBothQuietly() ? 0 : 1;
-    // Ends every event loop, a box's too, so that nothing is deleted under an
-    // open box; the windows go with the application object.
-    QCoreApplication::exit(exit_status);
-}
-
-void KeptFiles::EndWithoutDisplay()
+bool KeptFiles::WriteBothWithoutDisplay()
 {
     // No event is handled from here on: a save under way is waited for, and
     // its outcome, still queued, is not needed to look at the file.
     saver->Wait();
-    const bool written = SaveBothQuietly(false);
-    std::fprintf(stderr, "%s\n",
-                 written ? "The display was lost; both files were written."
-                         : "The display was lost; a file could not be written.");
-    exit_status = 1;
+    return SaveBothQuietly(false);
 }

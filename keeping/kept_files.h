@@ -18,13 +18,12 @@
 #include "keeping/recovery_copy.h"
 #include "store/ticker_settings.h"
 
-class QWidget;
 
 // Keeps "Ticker.txt" and "Ticker.ini" in step with what the host has on the
 // screen while the program runs: it knows what each file holds, saves what
 // changed in the background, lets the editor follow another program's change
 // of the message file, and writes both files when the system ends the
-// program. It holds no widgets: it reads the message and the settings, and
+// program (app/ends.h says when). It holds no widgets: it reads the message and the settings, and
 // hands a text taken from the file back, through `Sources`.
 class KeptFiles : public QObject {
 public:
@@ -44,9 +43,8 @@ public:
 
     // What the files are taken to hold is what `sources` give now: the start
     // shows what is on disk, so only what changes from here on is saved.
-    // Boxes are shown over `box_parent`, and this goes with it, as the
-    // widgets that `sources` read do.
-    KeptFiles(QWidget *box_parent, Sources sources);
+    // This goes with `parent`, as the widgets that `sources` read do.
+    KeptFiles(QObject *parent, Sources sources);
     ~KeptFiles() override;
 
     // Something the files hold may have changed: save soon, without a box.
@@ -81,33 +79,31 @@ public:
     void KeepEditorText();
     bool QuestionOpen() const { return outside.has_value(); }
 
-    // Before the close writes both files: a change on disk not looked at yet
-    // is looked at, an open question is put to the host (false: the host
-    // chose not to close), and no automatic save writes behind the close's
-    // back.
-    bool BeforeClose();
-    // The close's write of the message, after BeforeClose: the editor's
-    // text, unless another program's text just taken stays as it is.
+    // The close, before it writes both files: a change on disk not looked
+    // at yet is looked at, however recent. An open question is then the
+    // host's to answer: the file's text taken and left as it is, or the
+    // editor's written over it.
+    void LookBeforeClose();
+    void TakeFileTextAtClose();
+    void KeepEditorTextAtClose();
+    // The close's write of the message, after the look: the editor's text,
+    // unless another program's text just taken stays as it is.
     std::optional<QString> SaveMessageAtClose();
 
-    // From now on the system's requests to end (signals, the end of the
-    // desktop session) write both files without a box.
-    void EndOnRequest();
-    // Both files written, no box, and the event loop ends with `exit_status`:
-    // 0, or 1 when a file could not be written.
-    void EndWithoutBox();
-    // The display is gone and the process is about to end: both files
-    // written from what the program holds, with no call to the display or
-    // to a widget, and one line on standard error that says so.
-    void EndWithoutDisplay();
-    int exit_status = 0;
+    // No automatic save from here on; and until every write asked for has
+    // reached the disk.
+    void StopSaving();
+    void WaitForWrites();
+    // An end's write of both files, now, each tried even if the other fails,
+    // once the message file has been looked at; true when both worked.
+    // Failures go to standard error. Only a look: the editor is not touched.
+    bool WriteBothNow() { return SaveBothQuietly(true); }
+    // The same when the display is gone: the settings are the ones last
+    // taken from the windows, and no event is handled.
+    bool WriteBothWithoutDisplay();
 
 private:
-    // Writes both files now, each tried even if the other fails, once the
-    // message file has been looked at; true when both worked. Failures go to
-    // standard error. Without `display`, the settings are the ones last
-    // taken from the windows.
-    bool SaveBothQuietly(bool display = true);
+    bool SaveBothQuietly(bool display);
     // The editor's message as the file keeps it, worked out once a change.
     const QString &MessageText() const;
     const QByteArray &MessageBytes() const;
@@ -141,7 +137,6 @@ private:
     void SaveWorked();
     void CloseQuestion();
 
-    QWidget *box_parent;
     Sources sources;
 
     // What each file is known to hold, as this program writes it; nothing
@@ -194,5 +189,4 @@ private:
     bool typing_kept = false;
     std::optional<QByteArray> copy_bytes;
 
-    std::unique_ptr<QObject> end_signals;
 };

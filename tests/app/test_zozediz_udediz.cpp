@@ -396,11 +396,11 @@ TEST_F(Program, EndingBySignalWritesBothFilesWithoutABox)
     Start();
     Type("Ann");
     testing::internal::CaptureStderr();
-    gui->files->EndWithoutBox();
+    gui->ends->EndWithoutBox();
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
     EXPECT_NE(complaint.find(QuotedPath("Ticker.ini").toStdString()), std::string::npos) << complaint;
-    EXPECT_EQ(gui->files->exit_status, 1);
+    EXPECT_EQ(gui->ends->exit_status, 1);
     EXPECT_TRUE(boxes.empty());
     // It ended the event loops; an application loop run to its end lets the
     // tests after this one run theirs again.
@@ -427,7 +427,7 @@ TEST_F(OnFakePlatform, ALostDisplayWritesTheTypingAndTheSetupChoiceJustMade)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "The display was lost; both files were written.\n");
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_TRUE(ReadFile("Ticker.ini").contains(OnDisk("ticker frame = OFF\n"))) << ReadFile("Ticker.ini").constData();
-    EXPECT_EQ(gui->files->exit_status, 1);
+    EXPECT_EQ(gui->ends->exit_status, 1);
 }
 
 TEST_F(OnFakePlatform, TypingAsksTheWindowSystemNothing)
@@ -572,13 +572,13 @@ TEST_F(Program, TheFollowedListComesAfterTheHostsTextAndNothingWritesIt)
             EXPECT_TRUE(Close());
             break;
         case 1:
-            gui->files->EndWithoutBox();
+            gui->ends->EndWithoutBox();
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
             break;
         case 2:
             testing::internal::CaptureStderr();
-            gui->files->EndWithoutDisplay();
+            gui->ends->EndWithoutDisplay();
             testing::internal::GetCapturedStderr();
             break;
         }
@@ -629,7 +629,7 @@ void EndBy(End end, ZozedizUdediz &gui)
         return;
     }
     testing::internal::CaptureStderr();
-    gui.files->EndWithoutBox();
+    gui.ends->EndWithoutBox();
     testing::internal::GetCapturedStderr();
     // The end left the event loops; one run to its end lets the next run.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -718,7 +718,7 @@ TEST_F(Program, AFileThatWasNotReadIsNeverWrittenOver)
                 // Asked about only when there is typing to give up.
                 EXPECT_EQ(boxes.size(), typed && end == End::Close ? 1u : 0u) << what;
                 if (end == End::Signal) {
-                    EXPECT_EQ(gui->files->exit_status, typed ? 1 : 0) << what;
+                    EXPECT_EQ(gui->ends->exit_status, typed ? 1 : 0) << what;
                 }
                 EXPECT_TRUE(QFileInfo::exists("Ticker.ini")) << what << ": the settings are still saved";
                 gui.reset();

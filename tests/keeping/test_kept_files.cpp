@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 #include "keeping/kept_files.h"
 #include "configuration/message_boxes.h"
 #include "folder_helpers.h"
+#include "keeping/keeper.h"
 #include "keeping/recovery_copy.h"
 #include "keeping/refusing_platform.h"
 #include "store/settings_file.h"
@@ -50,70 +51,6 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-// The keeper with a message and settings of its own instead of windows, in a
-// scratch working directory; boxes are answered with `answer`.
-class Keeper : public InScratchFolder {
-protected:
-    void SetUp() override
-    {
-        InScratchFolder::SetUp();
-        answer = QMessageBox::Save;
-    }
-    void TearDown() override
-    {
-        files.reset();
-        InScratchFolder::TearDown();
-    }
-    void Start()
-    {
-        files = std::make_unique<KeptFiles>(
-            nullptr, KeptFiles::Sources{[this] { return message; }, [this] { return settings; },
-                                        [this](const QString &text) { message = text + u'\n'; },
-                                        [this](bool open) {
-                                            questions += open ? 1 : 0;
-                                            question_open = open;
-                                        },
-                                        [this](const QString &why) { notice = why; }});
-        Listen();
-    }
-    // What the keeper's looks took and how many automatic saves ended, for
-    // the waits.
-    void Listen()
-    {
-        files->OnLooked([this](const Sighting &seen, bool taken) {
-            if (taken)
-                looks.push_back(seen.stamp);
-        });
-        files->OnSaved([this] { ++saves_ended; });
-    }
-    // Until a look has taken "Ticker.txt" as it is now.
-    bool Followed(int ms = 3000)
-    {
-        const FileStamp now = StampOf("Ticker.txt");
-        return SpinUntil([&] { return std::find(looks.begin(), looks.end(), now) != looks.end(); }, ms);
-    }
-    // The host's typing: the editor tells the keeper of each change.
-    void Type(const QString &text)
-    {
-        message = text;
-        if (files)
-            files->Changed();
-    }
-    void Save()
-    {
-        files->AutoSave();
-        files->WaitForSaves();
-    }
-
-    QString message = QStringLiteral("Ann\n");
-    TickerSettings settings;
-    std::unique_ptr<KeptFiles> files;
-    int questions = 0;  // how often a question was put
-    bool question_open = false;
-    QString notice;  // why the last automatic save failed
-    std::vector<FileStamp> looks;
-    int saves_ended = 0;
-};
 
 TEST_F(Keeper, SavesOnlyTheFileThatChanged)
 {
@@ -203,8 +140,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     ReplaceFile("Ticker.txt", "Dave");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     testing::internal::CaptureStderr();
-    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(EndWrite());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed again");
     EXPECT_NE(said.find("Another program's change of " + QuotedPath("Ticker.txt").toStdString() + " was replaced"), std::string::npos) << said;
@@ -270,8 +206,7 @@ TEST_F(Keeper, AnEndLooksAtAnotherProgramsWriteFirst)
             Type(QStringLiteral("Ann, typed\n"));
         ReplaceFile("Ticker.txt", "Bob\r\n");  // not followed yet
         testing::internal::CaptureStderr();
-        QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(EndWrite());
         const std::string said = testing::internal::GetCapturedStderr();
         // Both changed: the host's typing exists nowhere else. Otherwise the
         // other program's list stays as it wrote it.
@@ -307,52 +242,6 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
     files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
     EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(Keeper, WithoutADisplayBothFilesAreWrittenFromWhatIsHeld)
-{
-    ReplaceFile("Ticker.txt", "Ann");
-    Start();
-    Type(QStringLiteral("Ann, typed\n"));
-    settings.tx = 70;
-    files->Changed();
-    // The windows cannot be asked any more.
-    settings.tx = 999;
-    testing::internal::CaptureStderr();
-    files->EndWithoutDisplay();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed");
-    settings.tx = 70;
-    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-    EXPECT_EQ(said, "The display was lost; both files were written.\n");
-    EXPECT_EQ(files->exit_status, 1);
-    EXPECT_EQ(questions, 0);
-}
-
-TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
-{
-    for (const bool settings_blocked : {false, true}) {
-        if (settings_blocked) {
-            ASSERT_TRUE(QFile::remove("Ticker.ini"));
-            ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
-        }
-        Start();
-        Type(settings_blocked ? QStringLiteral("Bob\n") : QStringLiteral("Ann\n"));
-        testing::internal::CaptureStderr();
-        // The event loop the end leaves, with the status it gives.
-        QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-        const int status = QCoreApplication::exec();
-        const std::string complaint = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, settings_blocked ? 1 : 0);
-        EXPECT_EQ(files->exit_status, status);
-        EXPECT_EQ(ReadFile("Ticker.txt"), settings_blocked ? "Bob" : "Ann") << "the message first, always";
-        EXPECT_EQ(complaint.find(QuotedPath("Ticker.ini").toStdString()) != std::string::npos, settings_blocked) << complaint;
-        if (!settings_blocked) {
-            EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-        }
-        EXPECT_TRUE(boxes.empty());
-        files.reset();
-    }
 }
 
 TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
@@ -427,8 +316,7 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     ASSERT_TRUE(SpinUntil([&] { return copy.Read().has_value(); }, 2500));
     testing::internal::CaptureStderr();
-    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(EndWrite());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_FALSE(copy.Read());
