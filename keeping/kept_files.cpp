@@ -85,10 +85,9 @@ KeptFiles::KeptFiles(QObject *parent, Sources from)
                // Behind the program's own saves, whose outcomes come back
                // first.
                {[this](const QString &path, Follower::Seen seen) { saver->Look(path, std::move(seen)); }}),
-      recovery(sources.recovery_folder, WorkingFolder())
+      copy(sources.recovery_folder, WorkingFolder(), *saver,
+           [this](const QString &path, const QString &reason) { SaveFailed(path, reason); })
 {
-    earlier = recovery.Read();
-    copy_bytes = earlier ? recovery.Bytes(*earlier) : QByteArray();
     disk_message = saved_message = MessageBytes();
     agreed_file = sources.loaded.isNull() ? saved_message : AsWritten(sources.loaded + u'\n');
     disk_settings = held_settings = SettingsBytes();
@@ -192,8 +191,8 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString
     if (outcome.failed_path) {
         // The rest of the save, the copy too, may not have been written.
         if (std::none_of(outcome.written.begin(), outcome.written.end(),
-                         [this](const FileWrite &file) { return file.path == recovery.Path(); }))
-            copy_bytes.reset();
+                         [this](const FileWrite &file) { return file.path == copy.Path(); }))
+            copy.Unknown();
         SaveFailed(*outcome.failed_path, outcome.reason);
         return;
     }
@@ -299,69 +298,25 @@ void KeptFiles::CloseQuestion()
     sources.question(false);
 }
 
-std::optional<QString> KeptFiles::TextToKeep(bool typing_in_file)
+TypingCopy::Typing KeptFiles::TypingNow() const
 {
-    // Once kept, the typing stays kept until the file has it.
-    typing_kept = !typing_in_file && Typed() && (outside || message_unread || typing_kept);
-    QStringList kept;
-    if (earlier)
-        kept.append(*earlier);
-    if (typing_kept)
-        kept.append(MessageText());
-    if (kept.isEmpty())
-        return std::nullopt;
-    // Both, when this run has typing to keep before the host answered the
-    // offer of the earlier run's: neither replaces the other.
-    return kept.join(QStringLiteral("\n\n"));
+    return {Typed(), outside.has_value() || message_unread.has_value(), MessageText()};
 }
 
 void KeptFiles::KeepCopy(std::vector<FileWrite> *save)
 {
-    const std::optional<QString> text = TextToKeep(false);
-    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
-    if (bytes == copy_bytes)
-        return;
-    if (bytes.isEmpty()) {
-        // Only after the save, which may be the one that writes the typing
-        // to "Ticker.txt".
-        if (save)
-            return;
-        saver->Remove(recovery.Path());
-    } else if (save) {
-        save->push_back({recovery.Path(), bytes, std::nullopt});
-    } else {
-        saver->Save({{recovery.Path(), bytes, std::nullopt}}, [this](const SaveOutcome &outcome) {
-            if (outcome.failed_path) {
-                copy_bytes.reset();
-                SaveFailed(*outcome.failed_path, outcome.reason);
-            }
-        });
-    }
-    copy_bytes = bytes;
+    copy.Keep(TypingNow(), save);
 }
 
 void KeptFiles::KeepCopyNow(bool typing_in_file)
 {
-    saver->Wait();
-    const std::optional<QString> text = TextToKeep(typing_in_file);
-    const QByteArray bytes = text ? recovery.Bytes(*text) : QByteArray();
-    if (bytes == copy_bytes)
-        return;
-    if (bytes.isEmpty()) {
-        if (recovery.Clear())
-            copy_bytes = bytes;
-    } else if (const auto error = WriteWholeTextFile(recovery.Path(), bytes)) {
-        Complain(recovery.Path(), *error);
-        copy_bytes.reset();
-    } else {
-        copy_bytes = bytes;
-    }
+    if (const auto error = copy.KeepNow(TypingNow(), typing_in_file))
+        Complain(copy.Path(), *error);
 }
 
 void KeptFiles::DropEarlierTyping()
 {
-    earlier.reset();
-    KeepCopy();
+    copy.DropEarlier(TypingNow());
 }
 
 void KeptFiles::TakeFileText()

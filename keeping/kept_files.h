@@ -16,6 +16,7 @@
 #include "keeping/background_saver.h"
 #include "keeping/known_file.h"
 #include "keeping/recovery_copy.h"
+#include "keeping/typing_copy.h"
 #include "store/ticker_settings.h"
 
 
@@ -69,7 +70,7 @@ public:
 
     // Typing kept by a run that ended before "Ticker.txt" took it, if any;
     // it stays kept until it is taken or given up.
-    std::optional<QString> EarlierTyping() const { return earlier; }
+    std::optional<QString> EarlierTyping() const { return copy.Earlier(); }
     void DropEarlierTyping();
 
     // The host's answers to the question about another program's change:
@@ -122,14 +123,9 @@ private:
     void Followed(const Sighting &seen);
     // `refused`: why the message was not part of the save.
     void SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused);
-    // What the recovery copy is to hold: the earlier run's typing while it
-    // is on offer, and this run's typing that "Ticker.txt" may not take
-    // (the question is open, or the file was not read) or has not taken
-    // yet; nothing when neither. `typing_in_file`: the editor's text has
-    // just been written there.
-    std::optional<QString> TextToKeep(bool typing_in_file);
-    // The copy brought in step with TextToKeep, in the background: within
-    // `save` when given, and removed only without it.
+    // The editor's message now, for the recovery copy.
+    TypingCopy::Typing TypingNow() const;
+    // The copy brought in step, in the background (TypingCopy::Keep).
     void KeepCopy(std::vector<FileWrite> *save = nullptr);
     // The same, now, at an end.
     void KeepCopyNow(bool typing_in_file);
@@ -181,12 +177,7 @@ private:
     // An automatic save waits for the look under way.
     bool save_after_look = false;
 
-    // Typing kept where "Ticker.txt" may not take it: the earlier run's,
-    // while on offer; whether this run's is kept; the bytes last asked to be
-    // written there (empty: no copy; nothing: unknown after a failure).
-    RecoveryCopy recovery;
-    std::optional<QString> earlier;
-    bool typing_kept = false;
-    std::optional<QByteArray> copy_bytes;
+    // Typing kept where "Ticker.txt" may not take it.
+    TypingCopy copy;
 
 };
