@@ -33,8 +33,11 @@ void PrintTo(const Taken &taken, std::ostream *out)
 }
 
 // The rule polled every 10 ms for `until_ms` over a file that changes as
-// `writes` say, read when the rule says so; what it took, and when.
-std::vector<Taken> Follow(const std::vector<FileAt> &writes, int until_ms, int read_moves_at = -1)
+// `writes` say, read when the rule says so; what it took, and when. At
+// `read_moves_at` the file moves while it is read; at `read_ahead_at` the
+// next write lands between the stamp and the read.
+std::vector<Taken> Follow(const std::vector<FileAt> &writes, int until_ms, int read_moves_at = -1,
+                          int read_ahead_at = -1)
 {
     const Clock::time_point start{};
     Stillness rule;
@@ -53,6 +56,10 @@ std::vector<Taken> Follow(const std::vector<FileAt> &writes, int until_ms, int r
             continue;
         Sighting seen = file;
         seen.moved_while_read = ms == read_moves_at;
+        if (ms == read_ahead_at && next != writes.end()) {
+            seen.stamp.modified_ns = next->ms + 1;
+            seen.bytes = next->bytes;
+        }
         if (rule.Taken(seen, start + std::chrono::milliseconds(ms)))
             taken.push_back({ms, seen.found == Found::Read ? *seen.bytes : QByteArray("<") + char('0' + int(seen.found)) + '>'});
     }
@@ -66,6 +73,7 @@ struct Case {
     int until_ms;
     std::vector<Taken> taken;
     int read_moves_at = -1;
+    int read_ahead_at = -1;
 };
 
 class StillnessRule : public ::testing::TestWithParam<Case> {};
@@ -73,7 +81,7 @@ class StillnessRule : public ::testing::TestWithParam<Case> {};
 TEST_P(StillnessRule, TakesAChangeOnceStill)
 {
     const Case &c = GetParam();
-    EXPECT_EQ(Follow(c.writes, c.until_ms, c.read_moves_at), c.taken) << c.what;
+    EXPECT_EQ(Follow(c.writes, c.until_ms, c.read_moves_at, c.read_ahead_at), c.taken) << c.what;
 }
 
 const QByteArray unreadable = QByteArray("<") + char('0' + int(Found::Unreadable)) + '>';
@@ -103,7 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
              3000,
              {{200, unreadable}, {700, unreadable}, {1200, "Ann"}}},
         // Moved while read: read again, never taken half-way.
-        Case{"moved while read", {{0, Found::Read, "Ann"}}, 2000, {{210, "Ann"}}, 200}));
+        Case{"moved while read", {{0, Found::Read, "Ann"}}, 2000, {{210, "Ann"}}, 200},
+        // Written again after the stamp said still: that version is not
+        // still yet.
+        Case{"written between the stamp and the read",
+             {{0, Found::Read, "An"}, {205, Found::Read, "Ann"}},
+             2000,
+             {{410, "Ann"}},
+             -1,
+             200}));
 
 // A writer every 100 ms for four seconds: followed about a second behind,
 // and its last version taken shortly after it stops.
