@@ -7,13 +7,12 @@ void Stillness::Start(const FileStamp &stamp, Clock::time_point now)
     watched = stamp;
     waiting_since.reset();
     last_move = last_read = now;
-    empty_seen = relook = false;
+    relook = false;
 }
 
 void Stillness::Stir(Clock::time_point now)
 {
     last_move = now;
-    empty_seen = false;
     if (!waiting_since)
         waiting_since = now;
 }
@@ -27,8 +26,6 @@ bool Stillness::Due(const FileStamp &stamp, Clock::time_point now)
     if (!waiting_since)
         return relook && now - last_read >= relook_every;
     const auto still = now - last_move;
-    if (empty_seen)
-        return still >= longest_wait;
     return still >= still_for || now - *waiting_since >= longest_wait;
 }
 
@@ -43,7 +40,6 @@ bool Stillness::Taken(const Sighting &seen, Clock::time_point now)
         return false;
     }
     if (seen.found == Sighting::Found::Read && seen.bytes->isEmpty() && now - last_move < longest_wait) {
-        empty_seen = true;
         if (!waiting_since)
             waiting_since = now;
         return false;
@@ -61,7 +57,6 @@ void Stillness::Took(const Sighting &seen, Clock::time_point now)
         last_move = now;
     }
     waiting_since.reset();
-    empty_seen = false;
     // A size moves the stamp, so a file too large heals by itself.
     relook = seen.found == Sighting::Found::Unreadable || seen.found == Sighting::Found::NotAFile;
 }

@@ -51,8 +51,6 @@ private:
     std::optional<Clock::time_point> waiting_since;
     Clock::time_point last_move{};
     Clock::time_point last_read{};
-    // The last read found the file empty, too soon to take.
-    bool empty_seen = false;
     // What was taken last is there but could not be read.
     bool relook = false;
 };
