@@ -18,13 +18,26 @@ void BM_AutoSaveAtTheLimit(benchmark::State &state)
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    // Two texts of the longest message's size, in turn, so each save writes.
-    const QString texts[] = {QString(largest_message - 1, u'a') + u'\n', QString(largest_message - 1, u'b') + u'\n'};
+    // Two lists of the longest message's size, in turn, so each save writes;
+    // read as the editor gives its text, a new string from the document each
+    // time.
+    const auto list = [](QChar mark) {
+        QString text;
+        for (int singer = 0; text.size() < largest_message - 40; ++singer)
+            text += QStringLiteral("Zo\u00eb %1 \u2022 Ren\u00e9e %2 - A Song Title").arg(mark).arg(singer) + QChar::ParagraphSeparator;
+        return text;
+    };
+    const QString texts[] = {list(u'a'), list(u'b')};
     int which = 0;
     qint64 asked = 0;
     KeptFiles files(nullptr, {[&] {
                                   ++asked;
-                                  return texts[which];
+                                  QString text = texts[which];
+                                  for (QChar &c : text) {
+                                      if (c == QChar::ParagraphSeparator)
+                                          c = u'\n';
+                                  }
+                                  return text + u'\n';
                               },
                               [] { return TickerSettings{}; }, [](const QString &) {}, [](bool) {}, {}, {},
                               folder.filePath(QStringLiteral("recovery"))});

@@ -34,20 +34,6 @@ MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
     return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
 }
 
-// The line above the editor after a failed automatic save: which file was
-// not saved, and what stays. The settings wait for the message, so when they
-// fail the text may well be on disk already.
-QString NotSavedNotice(const QString &file, const QString &reason, bool text_saved)
-{
-    if (file == settings_file_name)
-        return QStringLiteral("Settings not saved: %1 (%2). %3The windows' places and the ticker's frame are "
-                              "saved once a retry works.")
-            .arg(reason, ShownPath(file),
-                 text_saved ? QStringLiteral("The text is saved in \"%1\". ").arg(message_file_name) : QString());
-    return QStringLiteral("Not saved: %1 (%2). The text stays in the editor, and saving is tried again.")
-        .arg(reason, ShownPath(file));
-}
-
 // Why a file there is was not taken as a message, when it is a regular file
 // the program must not write over: too long for a message, or too large to
 // read. Nothing when it was read, is absent or is no file at all.
@@ -71,12 +57,6 @@ bool NoFile(const Sighting &seen)
     return seen.stamp.exists && !seen.bytes && !Unread(seen);
 }
 
-void Complain(const QString &file, const QString &reason)
-{
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(QStringLiteral("Could not save \"%1\": %2").arg(ShownPath(file), reason)));
-}
-
 }  // namespace
 
 KeptFiles::KeptFiles(QObject *parent, Sources from)
@@ -85,6 +65,7 @@ KeptFiles::KeptFiles(QObject *parent, Sources from)
                // Behind the program's own saves, whose outcomes come back
                // first.
                {[this](const QString &path, Follower::Seen seen) { saver->Look(path, std::move(seen)); }}),
+      failures(this, sources.not_saved, [this] { AutoSave(); }),
       copy(sources.recovery_folder, WorkingFolder(), *saver,
            [this](const QString &path, const QString &reason) { SaveFailed(path, reason); })
 {
@@ -95,10 +76,6 @@ KeptFiles::KeptFiles(QObject *parent, Sources from)
     message_unread = Unread(*known_message);
     save_timer.setSingleShot(true);
     connect(&save_timer, &QTimer::timeout, this, [this] { AutoSave(); });
-    // Tried again while it fails, without a new change to wait for.
-    retry_timer.setSingleShot(true);
-    retry_timer.setInterval(3000);
-    connect(&retry_timer, &QTimer::timeout, this, [this] { AutoSave(); });
     // Another program may feed the message file.
     follower.Follow(message_file_name, known_message->stamp);
     // Changed between the start's read and this look: followed as any change.
@@ -143,7 +120,7 @@ QByteArray KeptFiles::SettingsBytes() const
 void KeptFiles::AutoSave()
 {
     schedule.Saved();
-    retry_timer.stop();
+    failures.Stop();
     held_settings = SettingsBytes();
     const QByteArray &message = MessageBytes();
     const bool message_changed = !outside && message != disk_message;
@@ -213,25 +190,12 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
 {
-    const QString notice = NotSavedNotice(file, reason, !outside && MessageBytes() == disk_message);
-    // Said once, not at every retry.
-    if (notice != failure)
-        Complain(file, reason);
-    failure = notice;
-    if (sources.not_saved)
-        sources.not_saved(notice);
-    retry_timer.start();
-    for (const auto &saved : on_saved)
-        saved();
+    failures.Failed(file, reason, !outside && MessageBytes() == disk_message);
 }
 
 void KeptFiles::SaveWorked()
 {
-    failure.clear();
-    if (sources.not_saved)
-        sources.not_saved({});
-    for (const auto &saved : on_saved)
-        saved();
+    failures.Worked();
 }
 
 void KeptFiles::WaitForSaves()
@@ -372,7 +336,7 @@ void KeptFiles::KeepEditorTextAtClose()
 void KeptFiles::StopSaving()
 {
     save_timer.stop();
-    retry_timer.stop();
+    failures.Stop();
 }
 
 void KeptFiles::WaitForWrites()

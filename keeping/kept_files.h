@@ -16,6 +16,7 @@
 #include "keeping/background_saver.h"
 #include "keeping/known_file.h"
 #include "keeping/recovery_copy.h"
+#include "keeping/save_failures.h"
 #include "keeping/typing_copy.h"
 #include "store/ticker_settings.h"
 
@@ -63,7 +64,7 @@ public:
     // Calls `looked` after each look at "Ticker.txt" in the background, and
     // `saved` after each automatic save has ended, well or not.
     void OnLooked(Follower::Looked looked) { follower.OnLooked(std::move(looked)); }
-    void OnSaved(std::function<void()> saved) { on_saved.push_back(std::move(saved)); }
+    void OnSaved(std::function<void()> saved) { failures.OnEnded(std::move(saved)); }
     // "Ticker.txt" looked at now, once the program's own saves are known:
     // the editor follows another program's change, or the host chooses.
     FollowStep FollowMessageFile();
@@ -162,9 +163,7 @@ private:
     std::unique_ptr<BackgroundSaver> saver;
 
     Follower follower;
-    QTimer retry_timer;
-    // The notice of the last failed automatic save; empty once one worked.
-    QString failure;
+    SaveFailures failures;
     // While the host has yet to choose: another program's latest text, which
     // no automatic save writes over.
     struct Outside {
@@ -173,7 +172,6 @@ private:
     };
     std::optional<Outside> outside;
 
-    std::vector<std::function<void()>> on_saved;
     // An automatic save waits for the look under way.
     bool save_after_look = false;
 
