@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keeping/follower.h"
 
+#include <QHashFunctions>
+
 void Stillness::Start(const FileStamp &stamp, Clock::time_point now)
 {
     watched = stamp;
@@ -74,10 +76,11 @@ Follower::~Follower()
     pool.waitForDone();
 }
 
-void Follower::Follow(const QString &file, const FileStamp &as_of)
+void Follower::Follow(const QString &file, const FileStamp &as_of, const QStringList &with)
 {
     path = file;
-    rule.Start(as_of, Now());
+    companions = with;
+    rule.Start(WithCompanions(as_of), Now());
     if (path.isEmpty())
         poll_timer.stop();
     else
@@ -91,7 +94,18 @@ void Follower::Stir()
 
 void Follower::Took(const Sighting &seen)
 {
-    rule.Took(seen, Now());
+    Sighting as_compared = seen;
+    as_compared.stamp = WithCompanions(seen.stamp);
+    rule.Took(as_compared, Now());
+}
+
+FileStamp Follower::WithCompanions(FileStamp stamp) const
+{
+    for (const QString &other : companions) {
+        const FileStamp more = StampOf(other);
+        stamp.id = qHashMulti(0, stamp.id, more.exists, more.id, more.size, more.modified_ns);
+    }
+    return stamp;
 }
 
 void Follower::Poll()
@@ -99,7 +113,7 @@ void Follower::Poll()
     // The stamp a look brings back is the one compared next.
     if (path.isEmpty() || looking)
         return;
-    if (rule.Due(StampOf(path), Now()))
+    if (rule.Due(WithCompanions(StampOf(path)), Now()))
         Start(true);
 }
 
@@ -135,9 +149,13 @@ void Follower::Arrived(const Sighting *seen, bool by_rule)
     looking = false;
     bool taken = false;
     if (seen && !path.isEmpty()) {
+        // The companions as they are now: one that moved since the look
+        // calls for another.
+        Sighting as_compared = *seen;
+        as_compared.stamp = WithCompanions(seen->stamp);
         if (!by_rule)
-            rule.Took(*seen, Now());
-        taken = !by_rule || rule.Taken(*seen, Now());
+            rule.Took(as_compared, Now());
+        taken = !by_rule || rule.Taken(as_compared, Now());
         if (taken)
             found(*seen);
     }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 #include <chrono>
@@ -80,8 +81,10 @@ public:
     ~Follower() override;
 
     // Follows the file at `path` from now on, `as_of` being the version
-    // last read; an empty path stops following.
-    void Follow(const QString &path, const FileStamp &as_of);
+    // last read; an empty path stops following. A change of one of the
+    // files `with` (a database's journal beside it, say) is a change of the
+    // file too, and the file is looked at once they are all still.
+    void Follow(const QString &path, const FileStamp &as_of, const QStringList &with = {});
     const QString &Path() const { return path; }
     // Looked at once still, as if it had just changed.
     void Stir();
@@ -104,10 +107,14 @@ private:
     // `seen` is null for a look at a file no longer followed.
     void Arrived(const Sighting *seen, bool by_rule);
     Clock::time_point Now() const { return options.now ? options.now() : Clock::now(); }
+    // `stamp` with the stamps of the files that go with it folded in, as
+    // the rule compares it.
+    FileStamp WithCompanions(FileStamp stamp) const;
 
     Seen found;
     Options options;
     QString path;
+    QStringList companions;
     Stillness rule;
     QTimer poll_timer;
     bool looking = false;
