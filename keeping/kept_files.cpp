@@ -14,41 +14,6 @@
 
 namespace {
 
-// The message file's bytes for an editor whose full text is `full_text`.
-QByteArray AsWritten(const QString &full_text)
-{
-    return EncodeMessage(MessageToKeep(full_text));
-}
-
-// What a look at the message file found, for the follow rule, and its text.
-MessageOnDisk AsFound(const Sighting &seen, std::optional<QString> &text)
-{
-    text.reset();
-    if (seen.found == Sighting::Found::Missing)
-        return {MessageOnDisk::Missing, {}};
-    if (seen.found != Sighting::Found::Read)
-        return {MessageOnDisk::Unreadable, {}};
-    text = MessageFromFile(*seen.bytes);
-    if (!text)
-        return {MessageOnDisk::Unreadable, {}};
-    return {MessageOnDisk::Read, AsWritten(*text + u'\n')};  // as if the editor held it
-}
-
-// Why a file there is was not taken as a message, when it is a regular file
-// the program must not write over: too long for a message, or too large to
-// read. Nothing when it was read, is absent or is no file at all.
-std::optional<QString> Unread(const Sighting &seen)
-{
-    QString why = seen.why;
-    if (seen.found == Sighting::Found::Read) {
-        if (MessageFromFile(*seen.bytes, &why))
-            return std::nullopt;
-    } else if (seen.found != Sighting::Found::TooLarge) {
-        return std::nullopt;
-    }
-    return QStringLiteral("not read at the start (%1), so not written over").arg(why);
-}
-
 // Something there that is no file of ours at all (a folder, a FIFO, a link
 // not followed): an end still tries to write the message, and says why it
 // cannot.
@@ -61,27 +26,26 @@ bool NoFile(const Sighting &seen)
 
 KeptFiles::KeptFiles(QObject *parent, Sources from)
     : QObject(parent), sources(std::move(from)), saver(std::make_unique<BackgroundSaver>()),
-      follower(this, [this](const Sighting &seen) { Followed(seen); },
-               // Behind the program's own saves, whose outcomes come back
-               // first.
-               {[this](const QString &path, Follower::Seen seen) { saver->Look(path, std::move(seen)); }}),
+      follow(this, record, *saver,
+             {[this]() -> const QByteArray & { return MessageBytes(); },
+              [this](const QString &text) {
+                  sources.take(text);
+                  message_text.reset();
+                  message_bytes.reset();
+              },
+              sources.question, [this] { Changed(); }, [this] { KeepCopy(); }, [this] { AutoSave(); }}),
       failures(this, sources.not_saved, [this] { AutoSave(); }),
       copy(sources.recovery_folder, WorkingFolder(), *saver,
            [this](const QString &path, const QString &reason) { SaveFailed(path, reason); })
 {
-    disk_message = saved_message = MessageBytes();
-    agreed_file = sources.loaded.isNull() ? saved_message : AsWritten(sources.loaded + u'\n');
+    record.disk_message = record.saved_message = MessageBytes();
+    record.agreed_file = sources.loaded.isNull() ? record.saved_message : AsWritten(sources.loaded + u'\n');
     disk_settings = held_settings = SettingsBytes();
-    known_message = Look(message_file_name);
-    message_unread = Unread(*known_message);
+    record.known_message = Look(message_file_name);
+    record.message_unread = Unread(*record.known_message);
     save_timer.setSingleShot(true);
     connect(&save_timer, &QTimer::timeout, this, [this] { AutoSave(); });
-    // Another program may feed the message file.
-    follower.Follow(message_file_name, known_message->stamp);
-    // Changed between the start's read and this look: followed as any change.
-    std::optional<QString> text;
-    if (const MessageOnDisk disk = AsFound(*known_message, text); text && disk.text != agreed_file)
-        follower.Stir();
+    follow.Start();
 }
 
 KeptFiles::~KeptFiles() = default;
@@ -123,21 +87,20 @@ void KeptFiles::AutoSave()
     failures.Stop();
     held_settings = SettingsBytes();
     const QByteArray &message = MessageBytes();
-    const bool message_changed = !outside && message != disk_message;
+    const bool message_changed = !follow.QuestionOpen() && message != record.disk_message;
     // A change not looked at yet is looked at first, and the save comes
     // after; the saver checks again just before it writes.
     if (message_changed
-        && (!known_message || CheckStamp(*known_message, StampOf(message_file_name)) == StampCheck::Changed)) {
-        save_after_look = true;
-        follower.LookNow();
+        && (!record.known_message || CheckStamp(*record.known_message, StampOf(message_file_name)) == StampCheck::Changed)) {
+        follow.LookBeforeSave();
         return;
     }
     std::vector<FileWrite> files;
     std::optional<QString> refused;
     if (message_changed) {
-        refused = message_unread ? message_unread : TooLongForAMessage(MessageText());
+        refused = record.message_unread ? record.message_unread : TooLongForAMessage(MessageText());
         if (!refused)
-            files.push_back({message_file_name, message, known_message});
+            files.push_back({message_file_name, message, record.known_message});
     }
     // Typing "Ticker.txt" may not take goes to a copy of its own.
     KeepCopy(&files);
@@ -159,8 +122,8 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString
 {
     for (const FileWrite &file : outcome.written) {
         if (file.path == message_file_name) {
-            disk_message = saved_message = agreed_file = file.bytes;
-            known_message = file.seen;
+            record.disk_message = record.saved_message = record.agreed_file = file.bytes;
+            record.known_message = file.seen;
         } else if (file.path == settings_file_name) {
             disk_settings = file.bytes;
         }
@@ -183,14 +146,13 @@ void KeptFiles::SaveDone(const SaveOutcome &outcome, const std::optional<QString
     if (!outcome.changed.empty()) {
         // Another program was quicker: its change is looked at as any other,
         // once still, and the editor's text saved after, if it still may be.
-        follower.Stir();
-        save_after_look = true;
+        follow.ChangeMet();
     }
 }
 
 void KeptFiles::SaveFailed(const QString &file, const QString &reason)
 {
-    failures.Failed(file, reason, !outside && MessageBytes() == disk_message);
+    failures.Failed(file, reason, !follow.QuestionOpen() && MessageBytes() == record.disk_message);
 }
 
 void KeptFiles::SaveWorked()
@@ -203,68 +165,14 @@ void KeptFiles::WaitForSaves()
     saver->Settle();
 }
 
-void KeptFiles::Followed(const Sighting &seen)
-{
-    Follow(seen);
-    if (save_after_look && !follower.Looking()) {
-        save_after_look = false;
-        AutoSave();
-    }
-}
-
 FollowStep KeptFiles::FollowMessageFile()
 {
-    // The program's own saves are known before the file is looked at. Their
-    // outcomes run here, but none of them follows: a change they met is
-    // left to the follower.
-    saver->Settle();
-    return Follow(Look(message_file_name));
-}
-
-FollowStep KeptFiles::Follow(const Sighting &seen)
-{
-    known_message = seen;
-    message_unread = Unread(seen);
-    std::optional<QString> text;
-    const MessageOnDisk disk = AsFound(seen, text);
-    const FollowStep step = NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen());
-    switch (step) {
-    case FollowStep::Nothing:
-        return step;
-    case FollowStep::Forget:
-        // Nothing left to take: the next save writes the editor's text again.
-        CloseQuestion();
-        disk_message.reset();
-        return step;
-    case FollowStep::Take:
-        CloseQuestion();
-        TakeMessage(*text, disk.text);
-        KeepCopy();
-        return step;
-    case FollowStep::Ask:
-        break;
-    }
-    const bool was_open = QuestionOpen();
-    outside = Outside{*text, disk.text};
-    if (!was_open) {
-        sources.question(true);
-        // The typing so far exists nowhere else: kept within a second.
-        Changed();
-    }
-    return step;
-}
-
-void KeptFiles::CloseQuestion()
-{
-    if (!outside)
-        return;
-    outside.reset();
-    sources.question(false);
+    return follow.FollowNow();
 }
 
 TypingCopy::Typing KeptFiles::TypingNow() const
 {
-    return {Typed(), outside.has_value() || message_unread.has_value(), MessageText()};
+    return {Typed(), follow.QuestionOpen() || record.message_unread.has_value(), MessageText()};
 }
 
 void KeptFiles::KeepCopy(std::vector<FileWrite> *save)
@@ -285,33 +193,13 @@ void KeptFiles::DropEarlierTyping()
 
 void KeptFiles::TakeFileText()
 {
-    if (!outside)
-        return;
-    const Outside taken = *outside;
-    CloseQuestion();
-    TakeMessage(taken.text, taken.as_written);
-    KeepCopy();
+    follow.TakeFileText();
 }
 
 void KeptFiles::KeepEditorText()
 {
-    if (!outside)
-        return;
-    disk_message = saved_message = agreed_file = outside->as_written;
-    CloseQuestion();
-    AutoSave();
-}
-
-void KeptFiles::TakeMessage(const QString &text, const QByteArray &as_written)
-{
-    if (MessageBytes() != as_written) {
-        sources.take(text);
-        message_text.reset();
-        message_bytes.reset();
-    }
-    // Agreed in both forms: what the editor made of the text is no change.
-    disk_message = saved_message = MessageBytes();
-    agreed_file = as_written;
+    if (follow.KeepEditorText())
+        AutoSave();
 }
 
 void KeptFiles::LookBeforeClose()
@@ -319,7 +207,7 @@ void KeptFiles::LookBeforeClose()
     // Whatever another program wrote last is looked at first, however
     // recent.
     const FollowStep looked = FollowMessageFile();
-    leave_message = MessageAtEnd(looked, Typed() || NoFile(*known_message), true) == EndWrite::Leave;
+    leave_message = MessageAtEnd(looked, Typed() || NoFile(*record.known_message), true) == EndWrite::Leave;
 }
 
 void KeptFiles::TakeFileTextAtClose()
@@ -330,7 +218,7 @@ void KeptFiles::TakeFileTextAtClose()
 
 void KeptFiles::KeepEditorTextAtClose()
 {
-    CloseQuestion();
+    follow.CloseQuestion();
 }
 
 void KeptFiles::StopSaving()
@@ -347,13 +235,13 @@ void KeptFiles::WaitForWrites()
 std::optional<QString> KeptFiles::SaveMessageAtClose()
 {
     std::optional<QString> error;
-    if (message_unread)
-        error = Typed() ? message_unread : std::nullopt;
+    if (record.message_unread)
+        error = Typed() ? record.message_unread : std::nullopt;
     else if (!leave_message)
         error = SaveMessage(MessageText());
     // Whatever the file did not take stays kept, even when the host then
     // closes without saving.
-    KeepCopyNow(!error && !leave_message && !message_unread);
+    KeepCopyNow(!error && !leave_message && !record.message_unread);
     return error;
 }
 
@@ -363,10 +251,7 @@ bool KeptFiles::SaveBothQuietly(bool display)
     // it stays unless the host typed too. Only a look: the editor is not
     // touched, as the display may be gone.
     const Sighting seen = Look(message_file_name);
-    std::optional<QString> text;
-    const MessageOnDisk disk = AsFound(seen, text);
-    const EndWrite what = MessageAtEnd(NextFollowStep(disk, agreed_file, EditorForRule(), QuestionOpen()),
-                                       Typed() || NoFile(seen), false);
+    const EndWrite what = MessageAtEnd(follow.WouldDo(seen), Typed() || NoFile(seen), false);
     if (what == EndWrite::EditorOverChange)
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Another program's change of \"%1\" was replaced by the "

@@ -12,6 +12,7 @@
 
 #include "keeping/follow_rule.h"
 #include "keeping/follower.h"
+#include "keeping/message_follow.h"
 #include "keeping/save_schedule.h"
 #include "keeping/background_saver.h"
 #include "keeping/known_file.h"
@@ -20,13 +21,14 @@
 #include "keeping/typing_copy.h"
 #include "store/ticker_settings.h"
 
-
 // Keeps "Ticker.txt" and "Ticker.ini" in step with what the host has on the
-// screen while the program runs: it knows what each file holds, saves what
-// changed in the background, lets the editor follow another program's change
-// of the message file, and writes both files when the system ends the
-// program (app/ends.h says when). It holds no widgets: it reads the message and the settings, and
-// hands a text taken from the file back, through `Sources`.
+// screen while the program runs: it knows what each file holds and saves
+// what changed, in the background and at the ends (app/ends.h says when).
+// Another program's change of the message file is followed by
+// MessageFollow, the failures are told by SaveFailures, and typing the file
+// may not take is kept by TypingCopy. It holds no widgets: it reads the
+// message and the settings, and hands a text taken from the file back,
+// through `Sources`.
 class KeptFiles : public QObject {
 public:
     struct Sources {
@@ -63,7 +65,7 @@ public:
     void WaitForSaves();
     // Calls `looked` after each look at "Ticker.txt" in the background, and
     // `saved` after each automatic save has ended, well or not.
-    void OnLooked(Follower::Looked looked) { follower.OnLooked(std::move(looked)); }
+    void OnLooked(Follower::Looked looked) { follow.OnLooked(std::move(looked)); }
     void OnSaved(std::function<void()> saved) { failures.OnEnded(std::move(saved)); }
     // "Ticker.txt" looked at now, once the program's own saves are known:
     // the editor follows another program's change, or the host chooses.
@@ -79,7 +81,7 @@ public:
     // written over it at once.
     void TakeFileText();
     void KeepEditorText();
-    bool QuestionOpen() const { return outside.has_value(); }
+    bool QuestionOpen() const { return follow.QuestionOpen(); }
 
     // The close, before it writes both files: a change on disk not looked
     // at yet is looked at, however recent. An open question is then the
@@ -110,18 +112,8 @@ private:
     const QString &MessageText() const;
     const QByteArray &MessageBytes() const;
     QByteArray SettingsBytes() const;
-    // The editor's text is `text` as read from the file, and agreed on.
-    void TakeMessage(const QString &text, const QByteArray &as_written);
     // The host typed since the editor and the file last agreed.
-    bool Typed() const { return MessageBytes() != saved_message; }
-    // The editor's message for the follow rule: the agreed one while
-    // nothing is typed, whatever form the editor gives it.
-    QByteArray EditorForRule() const { return Typed() ? MessageBytes() : agreed_file; }
-    // The decision on what a look at "Ticker.txt" found.
-    FollowStep Follow(const Sighting &seen);
-    // What a look in the background found, followed; a save that waited
-    // for the look comes after it.
-    void Followed(const Sighting &seen);
+    bool Typed() const { return follow.Typed(); }
     // `refused`: why the message was not part of the save.
     void SaveDone(const SaveOutcome &outcome, const std::optional<QString> &refused);
     // The editor's message now, for the recovery copy.
@@ -132,27 +124,15 @@ private:
     void KeepCopyNow(bool typing_in_file);
     void SaveFailed(const QString &file, const QString &reason);
     void SaveWorked();
-    void CloseQuestion();
 
     Sources sources;
 
-    // What each file is known to hold, as this program writes it; nothing
-    // when unknown.
-    std::optional<QByteArray> disk_message;
-    std::optional<QByteArray> disk_settings;
-    // The message the editor and the file last agreed on: as the editor
-    // holds it, and as the file has it (which differ when the file holds
-    // line ends or marks the editor has in a form of its own).
-    QByteArray saved_message;
+    // What "Ticker.txt" and the editor are known to hold.
+    MessageRecord record;
     mutable std::optional<QString> message_text;
     mutable std::optional<QByteArray> message_bytes;
-    QByteArray agreed_file;
-    // Why "Ticker.txt", a file there is, was not read at the last look (too
-    // long for a message): it is never written over. Nothing when read.
-    std::optional<QString> message_unread;
-    // The version of "Ticker.txt" last looked at or written, the only one a
-    // save may write over; nothing when unknown.
-    std::optional<Sighting> known_message;
+    // What "Ticker.ini" is known to hold; nothing when unknown.
+    std::optional<QByteArray> disk_settings;
     // The settings as last taken from the windows, at the last change.
     QByteArray held_settings;
     // The close leaves the file to the other program's text it just took.
@@ -162,20 +142,8 @@ private:
     QTimer save_timer;
     std::unique_ptr<BackgroundSaver> saver;
 
-    Follower follower;
+    MessageFollow follow;
     SaveFailures failures;
-    // While the host has yet to choose: another program's latest text, which
-    // no automatic save writes over.
-    struct Outside {
-        QString text;
-        QByteArray as_written;
-    };
-    std::optional<Outside> outside;
-
-    // An automatic save waits for the look under way.
-    bool save_after_look = false;
-
     // Typing kept where "Ticker.txt" may not take it.
     TypingCopy copy;
-
 };
