@@ -64,10 +64,10 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step, const QString &notice)
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(root, &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
-    files->EndOnRequest();
+    ends->EndOnRequest();
     // Closed by another program, which leaves no way to end the run from the
     // screen: ended as the system ends it, without a box.
-    TheWindows().WatchForDestruction(root, [this] { files->EndWithoutBox(); });
+    TheWindows().WatchForDestruction(root, [this] { ends->EndWithoutBox(); });
     exit_status = QApplication::exec();
 }
 
@@ -261,7 +261,8 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     cw_place->OnHostChange([this] { files->Changed(); });
     screens = std::make_unique<ScreensWatch>(std::vector{root_place.get(), cw_place.get()});
     // The display itself gone: nothing can be shown or asked any more.
-    TheWindows().OnDisplayLost(files, [this] { files->EndWithoutDisplay(); });
+    ends = new Ends(files);
+    TheWindows().OnDisplayLost(files, [this] { ends->EndWithoutDisplay(); });
 }
 
 void ZozedizUdediz::Setup()
@@ -345,7 +346,7 @@ void ZozedizUdediz::ListChanged()
 
 void ZozedizUdediz::OnClosing()
 {
-    if (!files->BeforeClose())
+    if (!ends->BeforeClose(root))
         return;
     if (!SavedOrGivenUp(files->SaveMessageAtClose(), QStringLiteral("message"),
                         message_file_name))

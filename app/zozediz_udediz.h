@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ends.h"
 #include "configuration/config_window.h"
 #include "configuration/editor_text.h"
 #include "keeping/kept_files.h"
@@ -70,6 +71,8 @@ public:
     QPointer<TickerWindow> cw;
     // Goes with root.
     QPointer<KeptFiles> files;
+    // How the run ends for the files; goes with them.
+    QPointer<Ends> ends;
     // The followed list's file as "Ticker.ini" has it; empty when none.
     QString list_file;
     // Both go with root.

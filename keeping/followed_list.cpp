@@ -6,75 +6,58 @@
 #include "store/message_file.h"
 #include "ticker/text_prep.h"
 
-FollowedList::FollowedList(QObject *parent, std::function<void()> on_change)
-    : QObject(parent), changed(std::move(on_change))
+FollowedList::FollowedList(QObject *parent, std::function<void()> on_change, Follower::Options options)
+    : QObject(parent), changed(std::move(on_change)),
+      follower(this, [this](const Sighting &seen) { Take(seen); }, std::move(options))
 {
-    // One stat a look, never an open: a FIFO or a device holds nothing up.
-    // No watch on the folder, which on Windows would hold it open.
-    poll_timer.setInterval(100);
-    connect(&poll_timer, &QTimer::timeout, this, &FollowedList::Poll);
 }
 
 void FollowedList::Follow(const QString &file)
 {
     path = file;
-    waiting_since.reset();
     // Another file's list is not this one's.
     entries.clear();
     state = State::NotFollowed;
     why.clear();
     if (path.isEmpty()) {
-        poll_timer.stop();
+        follower.Follow({}, {});
         changed();
         return;
     }
-    poll_timer.start();
-    watched = StampOf(path);
     // Read at once, whatever it holds (a placeholder leaves the list empty);
     // the state it finds is news.
-    Read(true);
+    const Sighting seen = Look(path);
+    follower.Follow(path, seen.stamp);
+    follower.Took(seen);
+    Take(seen);
 }
 
-void FollowedList::Poll()
+void FollowedList::Take(const Sighting &seen)
 {
-    const Clock::time_point now = Clock::now();
-    if (const FileStamp stamp = StampOf(path); !(stamp == watched)) {
-        watched = stamp;
-        last_move = now;
-        if (!waiting_since)
-            waiting_since = now;
-    }
-    if (!waiting_since)
-        return;
-    const bool still = now - last_move >= still_for;
-    if ((still || now - *waiting_since >= longest_wait) && Read(still))
-        waiting_since.reset();
-}
-
-bool FollowedList::Read(bool still)
-{
-    const FileStamp before = StampOf(path);
-    QString reason;
-    const std::optional<QString> text = LoadMessage(path, &reason);
-    // A writer half-way through: looked at again soon.
-    if (!still && (!(StampOf(path) == before) || (text && text->isEmpty())))
-        return false;
     const State was = state;
     const QString was_why = why;
     const QStringList was_entries = entries;
-    if (!before.exists) {
+    why.clear();
+    std::optional<QString> text;
+    switch (seen.found) {
+    case Sighting::Found::Missing:
         state = State::Missing;
-        why.clear();
-    } else if (!text) {
+        break;
+    case Sighting::Found::Read:
+        text = MessageFromFile(*seen.bytes, &why);
+        state = text ? State::Followed : State::Unreadable;
+        break;
+    case Sighting::Found::Unreadable:
+    case Sighting::Found::TooLarge:
+    case Sighting::Found::NotAFile:
         state = State::Unreadable;
-        why = reason;
-    } else {
-        state = State::Followed;
-        why.clear();
+        why = seen.why;
+        break;
+    }
+    if (text) {
         if (const auto shown = ShownList(*text))
             entries = shown->isEmpty() ? QStringList() : TickerEntries(*shown);
     }
     if (state != was || why != was_why || entries != was_entries)
         changed();
-    return true;
 }

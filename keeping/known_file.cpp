@@ -3,6 +3,7 @@
 #include "keeping/known_file.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include "platform/platform_files.h"
 #include "store/whole_file.h"
@@ -30,8 +31,7 @@ bool StampMayMissARewrite(qint64 modified_ns, qint64 seen_ns)
 
 FileStamp StampOf(const QString &path)
 {
-    const FileFacts facts = TheFiles().Stamp(path);
-    return {facts.exists, facts.id, facts.size, facts.modified_ns};
+    return TheFiles().Stamp(path);
 }
 
 Sighting Look(const QString &path)
@@ -41,8 +41,18 @@ Sighting Look(const QString &path)
     // Stamp first: a change between the two shows as a stamp that differs
     // at the next look.
     seen.stamp = StampOf(path);
-    if (seen.stamp.exists)
-        seen.bytes = ReadWholeFile(path);
+    if (!seen.stamp.exists)
+        return seen;
+    seen.bytes = ReadWholeFile(path, &seen.why);
+    seen.moved_while_read = !(StampOf(path) == seen.stamp);
+    if (seen.bytes)
+        seen.found = Sighting::Found::Read;
+    else if (!QFileInfo(path).isFile())
+        seen.found = Sighting::Found::NotAFile;
+    else if (LargerThanAFile(seen.stamp.size))
+        seen.found = Sighting::Found::TooLarge;
+    else
+        seen.found = Sighting::Found::Unreadable;
     return seen;
 }
 

@@ -6,31 +6,37 @@
 #include <QString>
 #include <optional>
 
+#include "platform/file_stamp.h"
+
 // What the program knows of a file on disk, so that it never writes over a
 // version it has not looked at: another program may replace the file at any
 // moment.
 
-// What tells one version of a file from another without reading it.
-struct FileStamp {
-    bool exists = false;
-    quint64 id = 0;  // which file it is: inode and device; on Windows its birth time
-    qint64 size = 0;
-    qint64 modified_ns = 0;
-    bool operator==(const FileStamp &) const = default;
-};
 
 // One stat, following links; never opens the file.
 FileStamp StampOf(const QString &path);
 
-// A file as the program last saw it: its stamp, taken before its bytes were
-// read, and the bytes (nothing when absent or not readable as a file of
-// ours). `seen_ns` is the wall-clock time of the stamp.
+// What a look at a file found: its stamp, taken before its bytes were read,
+// and the bytes (nothing when absent or not readable as a file of ours).
+// `seen_ns` is the wall-clock time of the stamp.
 struct Sighting {
+    enum class Found {
+        Read,        // `bytes` hold the file
+        Missing,     // no file there, or none the program may see
+        Unreadable,  // a regular file that could not be read, `why`
+        TooLarge,    // a regular file larger than any of ours, `why`
+        NotAFile,    // a folder, a device, a link not followed, `why`
+    };
     FileStamp stamp;
     std::optional<QByteArray> bytes;
     qint64 seen_ns = 0;
+    Found found = Found::Missing;
+    QString why = {};
+    // The stamp had moved once the bytes were read: a writer was busy.
+    bool moved_while_read = false;
 };
 
+// One look: the stamp, and the bytes when there is a file of ours.
 Sighting Look(const QString &path);
 
 enum class StampCheck {

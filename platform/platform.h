@@ -19,15 +19,6 @@ class PlatformFolders;
 class PlatformFiles;
 class PlatformProcess;
 
-// What tells one version of a file from another without reading it
-// (TheFiles().Stamp).
-struct FileFacts {
-    bool exists = false;
-    quint64 id = 0;  // which file it is (inode and device, where there are such)
-    qint64 size = 0;
-    qint64 modified_ns = 0;
-};
-
 // The system's own objects, one for each job.
 class Platform {
 public:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "platform/platform.h"
 
 // Why a whole file was not read or written, as the system sees it; the words
@@ -33,7 +34,7 @@ class PlatformFiles {
 public:
     virtual ~PlatformFiles() = default;
     // A file's stamp: one look, following links, never opening it.
-    virtual FileFacts Stamp(const QString &path) = 0;
+    virtual FileStamp Stamp(const QString &path) = 0;
     // Why the program neither reads `path` nor writes over it; nothing for a
     // regular file of at most `largest` bytes, or none at all. Never opens
     // the file.

@@ -110,6 +110,15 @@ QByteArray EncodeMessage(const QString &text)
     return text.toUtf8();
 }
 
+QString MessageToKeep(const QString &editor_full_text)
+{
+    const QString lines = editor_full_text.endsWith(u'\n') ? editor_full_text.chopped(1) : editor_full_text;
+    qsizetype end = lines.size();
+    while (end > 0 && lines[end - 1] == u'\n')
+        --end;
+    return end == 0 ? lines : lines.left(end);
+}
+
 std::optional<QString> TooLongForAMessage(const QString &text)
 {
     if (text.size() > largest_message)

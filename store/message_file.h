@@ -25,6 +25,12 @@ QString DecodeMessage(const QByteArray &bytes);
 // (the file's text mode writes them in the platform's form).
 QByteArray EncodeMessage(const QString &text);
 
+// The editor's full text (its lines, each ending in a line feed) as the
+// file keeps it: without the line ends after its last line, so that a list
+// pasted with blank lines after it scrolls without a gap. A text of nothing
+// but line ends keeps them, as the host typed them.
+QString MessageToKeep(const QString &editor_full_text);
+
 // Why `text` is no message the program keeps ("longer than 524,288
 // characters"); nothing when it is one.
 std::optional<QString> TooLongForAMessage(const QString &text);

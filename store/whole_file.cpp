@@ -42,6 +42,13 @@ std::optional<QString> Words(const std::optional<FileRefusal> &refusal)
 
 }  // namespace
 
+std::optional<QString> LargerThanAFile(qint64 bytes)
+{
+    if (bytes > largest_file)
+        return TooLarge();
+    return std::nullopt;
+}
+
 std::optional<QString> NotAFileOfOurs(const QString &path)
 {
     return Words(TheFiles().NotAFileOfOurs(path, largest_file));
@@ -60,8 +67,8 @@ std::optional<QString> WriteWholeTextFile(const QString &path, const QByteArray 
                                           const std::function<bool()> &may_replace)
 {
     // Counted as the program's own text, whatever line ends the disk gets.
-    if (bytes.size() > largest_file)
-        return TooLarge();
+    if (const auto larger = LargerThanAFile(bytes.size()))
+        return larger;
     PlatformFiles &files = TheFiles();
     return Words(files.WriteWholeFile(path, files.AsOnDisk(bytes), largest_file, may_replace));
 }

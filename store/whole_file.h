@@ -32,6 +32,9 @@ inline constexpr const char *largest_file_words = "1.5 MB";
 inline constexpr const char *unfollowed_link_words = "a link of another user's in a folder that others can write";
 // The reason a write gives when its `may_replace` said no.
 inline constexpr const char *left_as_it_was_words = "changed by another program meanwhile";
+// "larger than 1.5 MB" for a file of `bytes` bytes that is too large to be
+// one of the program's; nothing when it is not.
+std::optional<QString> LargerThanAFile(qint64 bytes);
 
 // Why the program neither reads `path` nor writes over it ("not a regular
 // file", "larger than 1.5 MB", a link it does not follow); nothing when it

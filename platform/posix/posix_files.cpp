@@ -105,9 +105,9 @@ std::optional<FileRefusal> NotOurs(const Resolved &file, qint64 largest)
 
 }  // namespace
 
-FileFacts PosixFiles::Stamp(const QString &path)
+FileStamp PosixFiles::Stamp(const QString &path)
 {
-    FileFacts stamp;
+    FileStamp stamp;
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;

@@ -32,7 +32,7 @@ public:
 // In posix/posix_files.cpp.
 class PosixFiles : public PlatformFiles {
 public:
-    FileFacts Stamp(const QString &path) override;
+    FileStamp Stamp(const QString &path) override;
     std::optional<FileRefusal> NotAFileOfOurs(const QString &path, qint64 largest) override;
     std::optional<QByteArray> ReadWholeFile(const QString &path, qint64 largest, FileRefusal *why) override;
     std::optional<FileRefusal> WriteWholeFile(const QString &path, const QByteArray &bytes, qint64 largest,

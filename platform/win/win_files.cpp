@@ -10,7 +10,7 @@
 
 #include "platform/qt/qt_file.h"
 
-FileFacts WinFiles::Stamp(const QString &path)
+FileStamp WinFiles::Stamp(const QString &path)
 {
     // Which file it is by its birth time, for want of a better one without a
     // handle: the volume and index would need the file opened, and any
@@ -21,7 +21,7 @@ FileFacts WinFiles::Stamp(const QString &path)
     // Only the bytes tell it apart, and they are compared only while the
     // stamp is in doubt (StampMayMissARewrite in keeping/known_file.cpp);
     // later, such a replacement can be written over unseen.
-    FileFacts stamp;
+    FileStamp stamp;
     const QFileInfo info(path);
     if (!info.exists())
         return stamp;

@@ -232,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
         Message{"Zo\xeb sings", {}, {}},
         Message{"Zo\xeb sings", "Zo\u00eb sings!", "Zo\xc3\xab sings!"},
         Message{"old", "Next up:\nAnn\n", "Next up:\nAnn"},
-        Message{"old", "\n\n", "\n"}));
+        // Nothing but line ends is what the editor shows, and the file
+        // holds it, an empty file too.
+        Message{"old", "\n\n", "\n\n"},
+        Message{"", "\n\n", "\n\n"}));
 
 TEST_F(Program, AnUnreadableMessageFileGivesTheWelcomeLinesAndIsNotOverwritten)
 {
@@ -417,7 +420,7 @@ TEST_F(OnFakeProcess, EndingBySignalWritesBothFilesWithoutABox)
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
     Start();
-    gui->files->EndOnRequest();  // as the event loop's start does
+    gui->ends->EndOnRequest();  // as the event loop's start does
     ASSERT_TRUE(process.end_requested) << "the program asked to hear of the system's requests to end";
     Type("Ann");
     testing::internal::CaptureStderr();
@@ -425,7 +428,7 @@ TEST_F(OnFakeProcess, EndingBySignalWritesBothFilesWithoutABox)
     const std::string complaint = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann") << "the other file is still written";
     EXPECT_NE(complaint.find(QuotedPath("Ticker.ini").toStdString()), std::string::npos) << complaint;
-    EXPECT_EQ(gui->files->exit_status, 1);
+    EXPECT_EQ(gui->ends->exit_status, 1);
     EXPECT_TRUE(boxes.empty());
     // It ended the event loops; an application loop run to its end lets the
     // tests after this one run theirs again.
@@ -452,7 +455,7 @@ TEST_F(OnFakeWindows, ALostDisplayWritesTheTypingAndTheSetupChoiceJustMade)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "The display was lost; both files were written.\n");
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_TRUE(ReadFile("Ticker.ini").contains(OnDisk("ticker frame = OFF\n"))) << ReadFile("Ticker.ini").constData();
-    EXPECT_EQ(gui->files->exit_status, 1);
+    EXPECT_EQ(gui->ends->exit_status, 1);
 }
 
 TEST_F(OnFakeWindows, TypingAsksTheWindowSystemNothing)
@@ -597,13 +600,13 @@ TEST_F(Program, TheFollowedListComesAfterTheHostsTextAndNothingWritesIt)
             EXPECT_TRUE(Close());
             break;
         case 1:
-            gui->files->EndWithoutBox();
+            gui->ends->EndWithoutBox();
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
             break;
         case 2:
             testing::internal::CaptureStderr();
-            gui->files->EndWithoutDisplay();
+            gui->ends->EndWithoutDisplay();
             testing::internal::GetCapturedStderr();
             break;
         }
@@ -728,7 +731,7 @@ void EndBy(End end, ZozedizUdediz &gui)
         return;
     }
     testing::internal::CaptureStderr();
-    gui.files->EndWithoutBox();
+    gui.ends->EndWithoutBox();
     testing::internal::GetCapturedStderr();
     // The end left the event loops; one run to its end lets the next run.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -817,7 +820,7 @@ TEST_F(Program, AFileThatWasNotReadIsNeverWrittenOver)
                 // Asked about only when there is typing to give up.
                 EXPECT_EQ(boxes.size(), typed && end == End::Close ? 1u : 0u) << what;
                 if (end == End::Signal) {
-                    EXPECT_EQ(gui->files->exit_status, typed ? 1 : 0) << what;
+                    EXPECT_EQ(gui->ends->exit_status, typed ? 1 : 0) << what;
                 }
                 EXPECT_TRUE(QFileInfo::exists("Ticker.ini")) << what << ": the settings are still saved";
                 gui.reset();

@@ -10,6 +10,7 @@
 
 #include "keeping/followed_list.h"
 #include "folder_helpers.h"
+#include "keeping/refusing_platform.h"
 #include "store/whole_file.h"
 
 namespace {
@@ -43,11 +44,21 @@ protected:
             if (seen.empty() || seen.back() != list->Entries())
                 seen.push_back(list->Entries());
         });
+        list->OnLooked([this](const Sighting &sighting, bool taken) {
+            if (taken)
+                looks.push_back(sighting.stamp);
+        });
     }
     void TearDown() override
     {
         list.reset();
         InScratchFolder::TearDown();
+    }
+    // Until a look has taken the list file as it is now.
+    bool Followed(int ms = 3000)
+    {
+        const FileStamp now = StampOf(list_name);
+        return SpinUntil([&] { return std::find(looks.begin(), looks.end(), now) != looks.end(); }, ms);
     }
     bool Shows(const QStringList &entries, int ms = 3000)
     {
@@ -96,6 +107,7 @@ protected:
 
     std::unique_ptr<FollowedList> list;
     std::vector<QStringList> seen;
+    std::vector<FileStamp> looks;
 };
 
 TEST_F(FollowedListTest, FollowsAWriterInPlaceAtSongChanges)
@@ -116,14 +128,14 @@ TEST_F(FollowedListTest, TheStartPlaceholderKeepsTheLastList)
     EXPECT_EQ(list->Now(), FollowedList::State::Followed);
     EXPECT_TRUE(list->Entries().isEmpty()) << "no list yet";
     // The karaoke program's start: the placeholder twice, the real text
-    // 0.8-0.95 s later; and at its next start again.
+    // a moment later; and at its next start again.
     WriteAsTheKaraokeProgram(list_name, placeholder);
-    std::this_thread::sleep_for(900ms);
+    ASSERT_TRUE(Followed());
     WriteAsTheKaraokeProgram(list_name, Doubled("Now: Ann"));
     EXPECT_TRUE(Shows({"Now: Ann"}));
     for (const QByteArray &start : {placeholder, QByteArray("No ticker data"), placeholder}) {
         WriteAsTheKaraokeProgram(list_name, start);
-        SpinUntil([] { return false; }, 400);
+        ASSERT_TRUE(Followed()) << start.constData();
         EXPECT_EQ(list->Entries(), QStringList{"Now: Ann"}) << start.constData();
     }
     WriteAsTheKaraokeProgram(list_name, "Now: Bob");
@@ -172,6 +184,26 @@ TEST_F(FollowedListTest, ReadsAsTheMessageFileIsReadAndKeepsTheListWhenTheFileIs
     EXPECT_TRUE(list->Entries().isEmpty());
     WriteFile(list_name, "not followed");
     EXPECT_FALSE(Shows({"not followed"}, 500));
+}
+
+TEST_F(FollowedListTest, AListThatBecomesReadableAgainIsReadWithoutANewWrite)
+{
+    RefusingPlatform platform;
+    WriteFile(list_name, "Now: Ann");
+    list->Follow(list_name);
+    ASSERT_EQ(list->Entries(), QStringList{"Now: Ann"});
+    // Made unreadable, rewritten once, made readable again: the rights
+    // alone change, and nothing else moves.
+    platform.Refuse(list_name, true);
+    ReplaceFile(list_name, "Now: Bob");
+    ASSERT_TRUE(SpinUntil([&] { return list->Now() == FollowedList::State::Unreadable; }));
+    EXPECT_EQ(list->Why(), "Permission denied");
+    EXPECT_EQ(list->Entries(), QStringList{"Now: Ann"}) << "the audience keeps the last list";
+    const FileStamp unchanged = StampOf(list_name);
+    platform.Refuse(list_name, false);
+    EXPECT_TRUE(Shows({"Now: Bob"}, 1500)) << "within about a second";
+    EXPECT_EQ(list->Now(), FollowedList::State::Followed);
+    EXPECT_EQ(StampOf(list_name), unchanged) << "no write";
 }
 
 }  // namespace

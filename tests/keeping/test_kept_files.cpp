@@ -11,13 +11,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 #include "keeping/kept_files.h"
 #include "configuration/message_boxes.h"
 #include "folder_helpers.h"
+#include "keeping/keeper.h"
 #include "keeping/recovery_copy.h"
+#include "keeping/refusing_platform.h"
 #include "store/settings_file.h"
 #include "store/whole_file.h"
 
@@ -45,44 +51,6 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-// The keeper with a message and settings of its own instead of windows, in a
-// scratch working directory; boxes are answered with `answer`.
-class Keeper : public InScratchFolder {
-protected:
-    void SetUp() override
-    {
-        InScratchFolder::SetUp();
-        answer = QMessageBox::Save;
-    }
-    void TearDown() override
-    {
-        files.reset();
-        InScratchFolder::TearDown();
-    }
-    void Start()
-    {
-        files = std::make_unique<KeptFiles>(
-            nullptr, KeptFiles::Sources{[this] { return message; }, [this] { return settings; },
-                                        [this](const QString &text) { message = text + u'\n'; },
-                                        [this](bool open) {
-                                            questions += open ? 1 : 0;
-                                            question_open = open;
-                                        },
-                                        [this](const QString &why) { notice = why; }});
-    }
-    void Save()
-    {
-        files->AutoSave();
-        files->WaitForSaves();
-    }
-
-    QString message = QStringLiteral("Ann\n");
-    TickerSettings settings;
-    std::unique_ptr<KeptFiles> files;
-    int questions = 0;  // how often a question was put
-    bool question_open = false;
-    QString notice;  // why the last automatic save failed
-};
 
 TEST_F(Keeper, SavesOnlyTheFileThatChanged)
 {
@@ -91,17 +59,18 @@ TEST_F(Keeper, SavesOnlyTheFileThatChanged)
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>") << "what the start shows is taken as on disk";
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
 
-    message = QStringLiteral("Ann\nBob\n\n");
+    Type(QStringLiteral("Ann\nBob\n\n"));
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), OnDisk("Ann\nBob"));
     EXPECT_EQ(ReadFile("Ticker.ini"), "<missing>");
 
-    const QDateTime written = QFileInfo("Ticker.txt").lastModified();
-    SpinUntil([] { return false; }, 50);
+    // Dated an hour back: a rewrite would date it now.
+    const auto written = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time("Ticker.txt")) - 1h;
+    std::filesystem::last_write_time("Ticker.txt", written);
     settings.tx = 70;
     Save();
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-    EXPECT_EQ(QFileInfo("Ticker.txt").lastModified(), written) << "the message is not written again";
+    EXPECT_EQ(std::filesystem::last_write_time("Ticker.txt"), written) << "the message is not written again";
 }
 
 TEST_F(Keeper, AnOutsideChangeIsTakenOrAskedAbout)
@@ -125,11 +94,11 @@ TEST_F(Keeper, AnOutsideChangeIsTakenOrAskedAbout)
     };
     for (const Case &c : cases) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         questions = 0;
         Start();
         if (!c.typed.isNull())
-            message = c.typed;
+            Type(c.typed);
         const QString before = message;
         ReplaceFile("Ticker.txt", other);
         SpinUntil([&] { return question_open || message != before; }, 1500);
@@ -152,7 +121,7 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
 {
     ReplaceFile("Ticker.txt", "Ann");
     Start();
-    message = QStringLiteral("Ann, typed\n");
+    Type(QStringLiteral("Ann, typed\n"));
     ReplaceFile("Ticker.txt", "Bob");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     settings.tx = 70;
@@ -161,18 +130,17 @@ TEST_F(Keeper, WhileTheHostChoosesTheOutsideChangeIsNotWrittenOver)
     EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings))) << "the settings are still saved";
 
     ReplaceFile("Ticker.txt", "Carol");
-    SpinUntil([] { return false; }, 600);
+    ASSERT_TRUE(Followed());
     EXPECT_EQ(questions, 1) << "one question, about the latest text";
     files->TakeFileText();
     EXPECT_EQ(message, "Carol\n");
 
     // A signal with the question open: the host's typing wins, and says so.
-    message = QStringLiteral("Ann, typed again\n");
+    Type(QStringLiteral("Ann, typed again\n"));
     ReplaceFile("Ticker.txt", "Dave");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     testing::internal::CaptureStderr();
-    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(EndWrite());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed again");
     EXPECT_NE(said.find("Another program's change of " + QuotedPath("Ticker.txt").toStdString() + " was replaced"), std::string::npos) << said;
@@ -204,10 +172,10 @@ TEST_F(Keeper, AChangeNotLookedAtYetIsNeverWrittenOver)
     };
     for (const Case &c : cases) {
         WriteFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         questions = 0;
         Start();
-        message = QStringLiteral("Ann, typed\n");
+        Type(QStringLiteral("Ann, typed\n"));
 #ifdef Q_OS_LINUX
         if (c.in_the_sync)
             during_next_sync = &c.write;
@@ -232,14 +200,13 @@ TEST_F(Keeper, AnEndLooksAtAnotherProgramsWriteFirst)
 {
     for (const bool typed : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         Start();
         if (typed)
-            message = QStringLiteral("Ann, typed\n");
+            Type(QStringLiteral("Ann, typed\n"));
         ReplaceFile("Ticker.txt", "Bob\r\n");  // not followed yet
         testing::internal::CaptureStderr();
-        QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(EndWrite());
         const std::string said = testing::internal::GetCapturedStderr();
         // Both changed: the host's typing exists nowhere else. Otherwise the
         // other program's list stays as it wrote it.
@@ -253,67 +220,28 @@ TEST_F(Keeper, AFailedSaveIsShownTriedAgainAndClearedOnceASaveWorks)
 {
     Start();
     // A paste past the limit: nothing is written, and the host is told.
-    message = QString(largest_message + 10, u'x');
+    Type(QString(largest_message + 10, u'x'));
     testing::internal::CaptureStderr();
     Save();
     EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
     EXPECT_TRUE(notice.startsWith("Not saved: longer than 524,288 characters")) << notice.toStdString();
-    // Tried again without a new change, and said once on standard error.
-    SpinUntil([] { return false; }, 3500);
-    EXPECT_EQ(ReadFile("Ticker.txt"), "<missing>");
+    // A folder in the way: tried again without a new change, said once on
+    // standard error, and written by a retry once the folder is gone.
+    ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
+    Type(QStringLiteral("Ann\nBob\n"));
+    Save();
+    EXPECT_TRUE(notice.startsWith("Not saved: not a regular file")) << notice.toStdString();
+    files->WaitForSaves();
+    const int failed = saves_ended;
+    ASSERT_TRUE(SpinUntil([&] { return saves_ended >= failed + 2; }, 10'000)) << "tried again";
+    EXPECT_TRUE(QFileInfo("Ticker.txt").isDir());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    message = QStringLiteral("Ann\nBob\n");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    ASSERT_TRUE(QDir().rmdir("Ticker.txt"));
     ASSERT_TRUE(SpinUntil([] { return ReadFile("Ticker.txt") == OnDisk("Ann\nBob"); }, 4000)) << "the retry writes";
     files->WaitForSaves();
     EXPECT_TRUE(notice.isEmpty());
     EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(Keeper, WithoutADisplayBothFilesAreWrittenFromWhatIsHeld)
-{
-    ReplaceFile("Ticker.txt", "Ann");
-    Start();
-    message = QStringLiteral("Ann, typed\n");
-    settings.tx = 70;
-    files->Changed();
-    // The windows cannot be asked any more.
-    settings.tx = 999;
-    testing::internal::CaptureStderr();
-    files->EndWithoutDisplay();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReadFile("Ticker.txt"), "Ann, typed");
-    settings.tx = 70;
-    EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-    EXPECT_EQ(said, "The display was lost; both files were written.\n");
-    EXPECT_EQ(files->exit_status, 1);
-    EXPECT_EQ(questions, 0);
-}
-
-TEST_F(Keeper, EndingOnRequestWritesBothFilesThenTellsTheStatus)
-{
-    for (const bool settings_blocked : {false, true}) {
-        if (settings_blocked) {
-            ASSERT_TRUE(QFile::remove("Ticker.ini"));
-            ASSERT_TRUE(QDir().mkdir("Ticker.ini"));
-        }
-        Start();
-        message = settings_blocked ? QStringLiteral("Bob\n") : QStringLiteral("Ann\n");
-        testing::internal::CaptureStderr();
-        // The event loop the end leaves, with the status it gives.
-        QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-        const int status = QCoreApplication::exec();
-        const std::string complaint = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, settings_blocked ? 1 : 0);
-        EXPECT_EQ(files->exit_status, status);
-        EXPECT_EQ(ReadFile("Ticker.txt"), settings_blocked ? "Bob" : "Ann") << "the message first, always";
-        EXPECT_EQ(complaint.find(QuotedPath("Ticker.ini").toStdString()) != std::string::npos, settings_blocked) << complaint;
-        if (!settings_blocked) {
-            EXPECT_EQ(ReadFile("Ticker.ini"), OnDisk(EncodeSettings(settings)));
-        }
-        EXPECT_TRUE(boxes.empty());
-        files.reset();
-    }
 }
 
 TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
@@ -333,9 +261,10 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
                                         message = text + u'\n';
                                     },
                                     [this](bool open) { question_open = open; }});
+    Listen();
     // The host typed what another program then writes in place, with the
     // same size and time: only the saver, reading the bytes, sees it.
-    message = QStringLiteral("Bob\n");
+    Type(QStringLiteral("Bob\n"));
     WriteFile("Ticker.txt", "Bob");
     std::filesystem::last_write_time("Ticker.txt", time);
     ASSERT_EQ(StampOf("Ticker.txt").modified_ns, stamped) << "the time put back";
@@ -343,7 +272,9 @@ TEST_F(Keeper, ASaveEndingDuringAFollowStartsNoFollowInsideIt)
     // The save's outcome (the file changed under it) arrives while this
     // follow runs: this follow is the one that looks and takes the text.
     EXPECT_EQ(files->FollowMessageFile(), FollowStep::Take);
-    SpinUntil([] { return false; }, 600);
+    // The change the save met is looked at once still, as any other.
+    looks.clear();
+    ASSERT_TRUE(Followed());
     EXPECT_EQ(taken, 0) << "the editor already holds it";
     EXPECT_FALSE(question_open);
     files->WaitForSaves();
@@ -355,15 +286,15 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
     for (const bool take : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         Start();
-        message = QStringLiteral("Ann, typed\n");
+        Type(QStringLiteral("Ann, typed\n"));
         ReplaceFile("Ticker.txt", "Bob");
         ASSERT_TRUE(SpinUntil([&] { return question_open; }));
         // The typing before the question, then after it: each kept within
         // about a second, as the automatic save keeps the rest.
         ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed"); }, 2500));
-        message = QStringLiteral("Ann, typed\nCarol\n");
+        Type(QStringLiteral("Ann, typed\nCarol\n"));
         files->Changed();
         ASSERT_TRUE(SpinUntil([&] { return copy.Read() == QStringLiteral("Ann, typed\nCarol"); }, 2500));
         EXPECT_EQ(ReadFile("Ticker.txt"), "Bob") << "never touched while the host chooses";
@@ -378,15 +309,14 @@ TEST_F(Keeper, TypingWhileTheQuestionIsOpenIsKeptInARecoveryCopyUntilTheAnswer)
     // An end with the question open writes the typing over the change: the
     // copy is no longer needed.
     ReplaceFile("Ticker.txt", "Ann");
-    message = QStringLiteral("Ann\n");
+    Type(QStringLiteral("Ann\n"));
     Start();
-    message = QStringLiteral("Dave\n");
+    Type(QStringLiteral("Dave\n"));
     ReplaceFile("Ticker.txt", "Bob");
     ASSERT_TRUE(SpinUntil([&] { return question_open; }));
     ASSERT_TRUE(SpinUntil([&] { return copy.Read().has_value(); }, 2500));
     testing::internal::CaptureStderr();
-    QTimer::singleShot(0, files.get(), [this] { files->EndWithoutBox(); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(EndWrite());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile("Ticker.txt"), "Dave");
     EXPECT_FALSE(copy.Read());
@@ -397,12 +327,12 @@ TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
     const RecoveryCopy copy(RecoveryFolder(), WorkingFolder());
     for (const bool question_first : {false, true}) {
         ReplaceFile("Ticker.txt", "Ann");
-        message = QStringLiteral("Ann\n");
+        Type(QStringLiteral("Ann\n"));
         ASSERT_FALSE(WriteWholeTextFile(copy.Path(), copy.Bytes(QStringLiteral("Bob, from the last run"))));
         Start();
         ASSERT_EQ(files->EarlierTyping(), QStringLiteral("Bob, from the last run"));
         // The question opens before the host answered the start's offer.
-        message = QStringLiteral("Ann\nCarol\n");
+        Type(QStringLiteral("Ann\nCarol\n"));
         ReplaceFile("Ticker.txt", "From the script");
         ASSERT_TRUE(SpinUntil([&] { return question_open; }));
         // Kept at the save the question brings; no look at the copy before
@@ -426,6 +356,54 @@ TEST_F(Keeper, TypingKeptWhileAnEarlierRunsIsStillOnOfferReplacesNeither)
         EXPECT_FALSE(QFile::exists(copy.Path())) << question_first;
         files.reset();
     }
+}
+
+TEST_F(Keeper, AWriterThatNeverPausesIsFollowedAboutASecondBehind)
+{
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    // Another program rewrites the file every 0.1 s for three seconds.
+    std::atomic<int> written = -1;
+    std::thread writer([&] {
+        for (int i = 0; i < 30; ++i) {
+            ReplaceFile("Ticker.txt", "Version " + QByteArray::number(i));
+            written = i;
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    // Each version the editor takes, and the latest written then.
+    std::vector<std::pair<int, int>> taken;
+    int last_taken = -1;
+    SpinUntil([&] {
+        if (const int now = message.mid(8).trimmed().toInt(); message.startsWith("Version ") && now != last_taken) {
+            taken.emplace_back(now, written.load());
+            last_taken = now;
+        }
+        return written == 29;
+    }, 20'000);
+    writer.join();
+    ASSERT_GE(taken.size(), 2u) << "followed while the writer writes, not only once it stops";
+    for (const auto &[version, latest] : taken)
+        EXPECT_LE(latest - version, 15) << "Version " << version << " taken when " << latest << " was written";
+    EXPECT_TRUE(Followed(1500));
+    EXPECT_EQ(message, "Version 29\n") << "its last version shortly after it stops";
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(Keeper, AMessageFileThatBecomesReadableAgainIsFollowedWithoutANewWrite)
+{
+    RefusingPlatform platform;
+    ReplaceFile("Ticker.txt", "Ann");
+    Start();
+    platform.Refuse("Ticker.txt", true);
+    ReplaceFile("Ticker.txt", "Bob");
+    ASSERT_TRUE(Followed());
+    EXPECT_EQ(message, "Ann\n") << "nothing to take while it cannot be read";
+    const FileStamp unchanged = StampOf("Ticker.txt");
+    platform.Refuse("Ticker.txt", false);
+    EXPECT_TRUE(SpinUntil([&] { return message == "Bob\n"; }, 1500)) << "within about a second";
+    EXPECT_EQ(StampOf("Ticker.txt"), unchanged) << "no write";
+    EXPECT_EQ(questions, 0);
 }
 
 }  // namespace

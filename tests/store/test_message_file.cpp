@@ -54,6 +54,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{QByteArray("\xff\xfe\x00\xdc" "A\0\x00\xd8\0\0" "B\0C", 13),
                                u"\ufffdA\ufffd\ufffdB\ufffd"}));
 
+TEST(MessageFile, KeepsTheEditorsTextWithoutTheLineEndsAfterItsLastLine)
+{
+    // The editor's full text ends in one line feed more than its lines.
+    const struct {
+        QString full;
+        QString kept;
+    } cases[] = {
+        {"Ann\nBob\n", "Ann\nBob"},
+        {"Ann\nBob\n\n\n", "Ann\nBob"},
+        {"\n\nA\n\nB\n\n", "\n\nA\n\nB"},
+        // A carriage return is no line end of the editor's.
+        {"A\r\n\r\n", "A\r\n\r"},
+        // Nothing but line ends, as typed into an empty editor, is kept.
+        {"\n", ""},
+        {"\n\n\n", "\n\n"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MessageToKeep(c.full), c.kept) << c.full.toStdString();
+}
+
 TEST(MessageFile, WritesUtf8WithoutAByteOrderMark)
 {
     EXPECT_EQ(EncodeMessage(QString::fromUtf16(u"Zo\u00eb\nA")), QByteArray("Zo\xc3\xab\nA"));
