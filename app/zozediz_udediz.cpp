@@ -21,6 +21,7 @@
 #include "configuration/message_boxes.h"
 #include "app/placed_window.h"
 #include "configuration/save_notice.h"
+#include "configuration/strip_controls.h"
 #include "configuration/tab_order.h"
 #include "configuration/window_roles.h"
 #include "platform/platform.h"
@@ -161,9 +162,23 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
         button->setAutoDefault(true);
     for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
         QObject::connect(new QShortcut(keys, root), &QShortcut::activated, [this] { Apply(); });
+    // What they change reaches the ticker as ever: it shows once the strip
+    // moves again.
+    strip_controls = std::make_unique<StripControls>(
+        bottom_frame, root,
+        [this](bool paused) {
+            cw->SetPaused(paused);
+            apply_note->Hold(strip_controls->State());
+        },
+        [this](bool hidden) {
+            cw->SetHidden(hidden);
+            apply_note->Hold(strip_controls->State());
+        });
     auto *button_row = new QHBoxLayout(bottom_frame);
     button_row->setContentsMargins(0, 0, 0, 0);
     button_row->addWidget(setup_button);
+    button_row->addWidget(strip_controls->pause_button);
+    button_row->addWidget(strip_controls->hide_button);
     button_row->addStretch(1);
     apply_note = new ApplyNote(bottom_frame);
     button_row->addWidget(apply_note);

@@ -31,6 +31,37 @@ void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait)
 {
     what = kind;
     due = std::chrono::steady_clock::now() + wait;
+    if (!held.isEmpty()) {
+        // Counted from when the ticker moves again.
+        left_when_held = wait;
+        return;
+    }
+    Say();
+    Announce(this);
+    countdown.start();
+}
+
+void ApplyNote::Hold(const QString &state)
+{
+    using namespace std::chrono;
+    if (state == held)
+        return;
+    const bool was_held = !held.isEmpty();
+    held = state;
+    if (!held.isEmpty()) {
+        if (!was_held)
+            left_when_held = duration_cast<milliseconds>(due - steady_clock::now());
+        countdown.stop();
+        setText(held);
+        Announce(this);
+        return;
+    }
+    if (what.isEmpty()) {
+        hide();
+        clear();
+        return;
+    }
+    due = steady_clock::now() + left_when_held;
     Say();
     Announce(this);
     countdown.start();
@@ -40,7 +71,10 @@ void ApplyNote::Shown()
 {
     if (!until_wrap)
         return;
+    what.clear();
     countdown.stop();
+    if (!held.isEmpty())
+        return;
     hide();
     clear();
 }

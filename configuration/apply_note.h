@@ -21,6 +21,10 @@ public:
     void ListChanged(std::chrono::milliseconds wait);
     // The ticker has taken the applied text now: its note goes.
     void Shown();
+    // While the ticker stands still the note says `state` ("Paused",
+    // "Hidden"), and what it counted down waits; an empty state lets it
+    // count on from where it stopped.
+    void Hold(const QString &state);
 
 private:
     void Start(const QString &what, std::chrono::milliseconds wait);
@@ -31,4 +35,7 @@ private:
     // The note goes at the next wrap, not when its time is up.
     bool until_wrap = true;
     QTimer countdown;
+    QString held;
+    // What was left to count down when the ticker stopped.
+    std::chrono::milliseconds left_when_held{0};
 };

@@ -169,6 +169,7 @@ std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
 
 void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
 {
+    shown_at = now;
     // Laid out as far as the text will be by then, so that a long jump after
     // a stall never takes a text for gone that is still on the strip.
     canvas->LayOutFor(marquee.AnchorAt(now).x());
@@ -226,8 +227,47 @@ void TickerWindow::changeEvent(QEvent *event)
 
 void TickerWindow::ComeBack()
 {
+    if (hidden)
+        return;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
+}
+
+void TickerWindow::SetPaused(bool on)
+{
+    paused = on;
+    HoldOrGo();
+}
+
+void TickerWindow::SetHidden(bool on)
+{
+    if (on == hidden)
+        return;
+    hidden = on;
+    if (hidden) {
+        hide();
+    } else {
+        show();
+        raise();
+    }
+    HoldOrGo();
+}
+
+void TickerWindow::HoldOrGo()
+{
+    if (paused || hidden) {
+        if (marquee.Held())
+            return;
+        // Where the last frame showed it, so that not a pixel moves.
+        marquee.Hold(shown_at);
+        frames.Stop();
+        return;
+    }
+    if (!marquee.Held())
+        return;
+    const auto now = Marquee::Clock::now();
+    marquee.Go(now);
+    Frame(now);
 }
