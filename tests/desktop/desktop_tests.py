@@ -1015,6 +1015,36 @@ class Places(DesktopCase):
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout, self.desktop.wm_name)
 
+    def test_paused_it_stands_still_and_hidden_it_comes_back_where_it_was(self):
+        layout = ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)
+        run = self.start(files={"Ticker.ini": layout})
+        inside, frame = self.inside(run.ticker), self.frame_of(run.ticker)
+        area = inside
+
+        def shot():
+            return self.desktop.grey(*area)[0]
+
+        # The banner on its way across: two looks differ while it runs.
+        wait_for(lambda: self.lit(area) > 0, what="the banner on the strip")
+        self.assertNotEqual(shot(), shot(), "it runs")
+        self.desktop.key(run.config, "ctrl+p")
+        held = wait_for(lambda: (lambda a, b: a == b and a)(shot(), shot()), what="the strip standing still")
+        self.assertEqual(shot(), held, "still, look after look")
+        self.desktop.key(run.config, "ctrl+p")
+        wait_for(lambda: shot() != held, what="the strip running again")
+
+        for _ in range(2):
+            self.desktop.key(run.config, "ctrl+h")
+            wait_for(lambda: not self.desktop.info(run.ticker)["viewable"], what="the ticker gone")
+            self.desktop.key(run.config, "ctrl+h")
+            wait_for(lambda: self.desktop.info(run.ticker)["viewable"], what="the ticker back")
+            wait_for(lambda: self.inside(run.ticker) == inside, timeout=3, what="the ticker where it was")
+            self.assertEqual(self.frame_of(run.ticker), frame, self.desktop.wm_name)
+        time.sleep(0.5)
+        self.assertEqual(self.inside(run.ticker), inside)
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), layout, "neither state nor a place of the window manager's kept")
+
     def test_the_configuration_window_keeps_its_size(self):
         run = self.start()
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,-1,-1,700,500")
