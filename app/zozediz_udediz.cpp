@@ -241,7 +241,10 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // The list another program writes: after the message on the ticker,
     // never in the editor, never written.
     list = new FollowedList(root, [this] { ListChanged(); });
-    list->Follow(list_file);
+    const auto refused = ListLine::Refusal(list_file);
+    list->Follow(refused ? QString() : list_file);
+    if (refused)
+        list_line->Refuse(*refused);
     files = new KeptFiles(root, {[this] { return EditorFullText(te); }, [this] { return CurrentSettings(); },
                                  [this](const QString &text) {
                                      ReplaceEditorText(te, text);
@@ -296,6 +299,11 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::FollowList(const QString &path)
 {
+    // Shown twice in every pass, and its own saves taken for the list's.
+    if (const auto refused = ListLine::Refusal(path)) {
+        list_line->Refuse(*refused);
+        return;
+    }
     list_file = path;
     list->Follow(path);
     files->Changed();
@@ -309,7 +317,11 @@ void ZozedizUdediz::ListChanged()
     list_on_ticker = list->Entries();
     const auto wait = cw->SetList(list_on_ticker);
     // The start's list comes with the banner's pass, which says enough.
-    if (files)
+    if (!files)
+        return;
+    if (list->Now() == FollowedList::State::NotFollowed)
+        apply_note->ListRemoved(wait);
+    else
         apply_note->ListChanged(wait);
 }
 

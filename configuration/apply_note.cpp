@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "configuration/apply_note.h"
 
+#include <algorithm>
+
 #include "configuration/announcement.h"
 #include "ticker/wrap_time.h"
 
@@ -27,9 +29,17 @@ void ApplyNote::ListChanged(std::chrono::milliseconds wait)
     Start(QStringLiteral("List changed"), wait);
 }
 
-void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait)
+void ApplyNote::ListRemoved(std::chrono::milliseconds wait)
+{
+    until_wrap = false;
+    // Said for a moment even when it never reached the strip.
+    Start(QStringLiteral("List removed"), std::max(wait, std::chrono::milliseconds(1000)), QStringLiteral("off"));
+}
+
+void ApplyNote::Start(const QString &kind, std::chrono::milliseconds wait, const QString &on_or_off)
 {
     what = kind;
+    how = on_or_off;
     due = std::chrono::steady_clock::now() + wait;
     if (!held.isEmpty()) {
         // Counted from when the ticker moves again.
@@ -87,5 +97,5 @@ void ApplyNote::Say()
         Shown();
         return;
     }
-    setText(what + QStringLiteral(": on the ticker in ") + AboutTime(left));
+    setText(QStringLiteral("%1: %2 the ticker in %3").arg(what, how, AboutTime(left)));
 }

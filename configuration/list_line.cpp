@@ -8,6 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "store/message_file.h"
+#include "store/settings_file.h"
 
 ListLine::ListLine(QWidget *parent, std::function<void(const QString &)> choose, std::function<void()> stop)
     : QWidget(parent),
@@ -41,28 +46,112 @@ ListLine::ListLine(QWidget *parent, std::function<void(const QString &)> choose,
     connect(stop_button, &QPushButton::clicked, this, std::move(stop));
 }
 
-QString ListLine::Words(FollowedList::State now, const QString &path, const QString &why)
+namespace {
+
+QString Shown(const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The state in the line's parentheses; `why` as the reason given.
+QString StateWords(FollowedList::State now, const QString &why)
+{
     switch (now) {
     case FollowedList::State::NotFollowed:
         break;
     case FollowedList::State::Followed:
-        return QStringLiteral("List: %1 (followed)").arg(shown);
+        return QStringLiteral("followed");
     case FollowedList::State::Missing:
-        return QStringLiteral("List: %1 (missing)").arg(shown);
+        return QStringLiteral("missing");
     case FollowedList::State::Unreadable:
-        return QStringLiteral("List: %1 (not readable: %2)").arg(shown, why);
+        return QStringLiteral("not readable: ") + why;
     }
-    return QStringLiteral("List: none followed");
+    return {};
+}
+
+QString Line(const QString &state, const QString &path)
+{
+    return QStringLiteral("List (%1): %2").arg(state, path);
+}
+
+// The same file, whatever name reaches it (a link, another name of the
+// folder, another case where the system's names have none): by the system's
+// identity where both are there, by the full name where one is not.
+bool SameFile(const QString &a, const QString &b)
+{
+    const FileFacts x = ThePlatform().Stamp(a), y = ThePlatform().Stamp(b);
+    if (!x.exists || !y.exists)
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    if (x.id == y.id && x.size == y.size && x.modified_ns == y.modified_ns)
+        return true;
+    // Where the identity is only a guess (Windows), the system's own names.
+    const QFileInfo first(a);
+    return first.exists() && first == QFileInfo(b);
+}
+
+}  // namespace
+
+QString ListLine::Words(FollowedList::State now, const QString &path, const QString &why)
+{
+    if (now == FollowedList::State::NotFollowed)
+        return QStringLiteral("List: none followed");
+    return Line(StateWords(now, why), Shown(path));
+}
+
+QString ListLine::Fitted(FollowedList::State now, const QString &path, const QString &why,
+                         const QFontMetrics &metrics, int width)
+{
+    const QString whole = Words(now, path, why);
+    if (now == FollowedList::State::NotFollowed || metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const QString shown = Shown(path);
+    const QString ellipsis(QChar(0x2026));
+    // At least the file's name, after what was left out of its folder.
+    const QString name = ellipsis + QDir::separator() + QFileInfo(path).fileName();
+    const QString state = StateWords(now, why);
+    const int room = width - metrics.horizontalAdvance(Line(state, QString()));
+    if (room >= metrics.horizontalAdvance(name))
+        return Line(state, metrics.elidedText(shown, Qt::ElideLeft, room));
+    if (now == FollowedList::State::Unreadable) {
+        const QString bare = Line(QStringLiteral("not readable: "), name);
+        const QString reason = metrics.elidedText(why, Qt::ElideRight, std::max(0, width - metrics.horizontalAdvance(bare)));
+        return Line(QStringLiteral("not readable: ") + (reason.isEmpty() ? ellipsis : reason), name);
+    }
+    return metrics.elidedText(Line(state, name), Qt::ElideRight, width);
+}
+
+std::optional<QString> ListLine::Refusal(const QString &path)
+{
+    for (const QString &own : {message_file_name, settings_file_name})
+        if (SameFile(path, QDir::current().absoluteFilePath(own)))
+            return QStringLiteral("That is the ticker's own message file");
+    return std::nullopt;
+}
+
+void ListLine::Refuse(const QString &reason)
+{
+    refused = true;
+    words = reason;
+    state->setToolTip(words);
+    state->setAccessibleName(words);
+    state->setText(words);
 }
 
 void ListLine::Show(const FollowedList &list)
 {
-    words = Words(list.Now(), list.Path(), list.Why());
+    refused = false;
+    now = list.Now();
+    path = list.Path();
+    why = list.Why();
+    words = Words(now, path, why);
     state->setToolTip(words);
     state->setAccessibleName(words);
-    stop_button->setEnabled(list.Now() != FollowedList::State::NotFollowed);
+    const bool stoppable = now != FollowedList::State::NotFollowed;
+    // Stopped from the keyboard, the keyboard stays on the line: the next
+    // widget would be Setup, which a Return would press.
+    if (!stoppable && stop_button->hasFocus())
+        choose_button->setFocus(Qt::OtherFocusReason);
+    stop_button->setEnabled(stoppable);
     Elide();
 }
 
@@ -74,5 +163,9 @@ void ListLine::resizeEvent(QResizeEvent *event)
 
 void ListLine::Elide()
 {
-    state->setText(state->fontMetrics().elidedText(words, Qt::ElideMiddle, state->width()));
+    if (refused) {
+        state->setText(state->fontMetrics().elidedText(words, Qt::ElideRight, state->width()));
+        return;
+    }
+    state->setText(Fitted(now, path, why, state->fontMetrics(), state->width()));
 }

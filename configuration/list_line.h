@@ -4,9 +4,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "keeping/followed_list.h"
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -20,8 +22,19 @@ public:
 
     // What the line says for `list`, as it is now.
     void Show(const FollowedList &list);
-    // The words of the line, whole.
+    // The words of the line, whole: the state first, then the path.
     static QString Words(FollowedList::State state, const QString &path, const QString &why);
+    // The words as they fit in `width` px of `metrics`: the path gives way
+    // from its left, down to its file's name, then the reason of a file not
+    // read; the state itself stays.
+    static QString Fitted(FollowedList::State state, const QString &path, const QString &why,
+                          const QFontMetrics &metrics, int width);
+    // Why `path` cannot be the list, or nothing: the ticker's own files,
+    // whatever name reaches them.
+    static std::optional<QString> Refusal(const QString &path);
+    // The line says `why` a file the host chose is not followed, until the
+    // list's state next changes.
+    void Refuse(const QString &why);
 
     QLabel *const state;
     QPushButton *const choose_button;
@@ -33,4 +46,8 @@ protected:
 private:
     void Elide();
     QString words;
+    FollowedList::State now = FollowedList::State::NotFollowed;
+    QString path;
+    QString why;
+    bool refused = false;
 };

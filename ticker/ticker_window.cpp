@@ -157,11 +157,17 @@ std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
         if (from == shown_list_from && canvas->ReplaceFrom(from, now)) {
             marquee.SetText(now);
             setAccessibleDescription(now.Line());
+            // Gone before it came.
+            if (list.isEmpty())
+                return std::chrono::milliseconds(0);
             // Its left edge has yet to reach the strip's right edge.
             const qreal start = marquee.Anchor().x() + canvas->StartOf(now.Entries(), from) - canvas->width();
             return TimeToWrap(qint64(std::ceil(std::max<qreal>(start, 0))), pixels_per_second);
         }
     }
+    // Gone with the text on the strip, or never there.
+    if (list.isEmpty())
+        return shown_list_from >= 0 ? TimeToPending() : std::chrono::milliseconds(0);
     // After the message of the next pass.
     return TimeToPending() + TimeToWrap(qint64(std::ceil(canvas->StartOf(marquee.Pending().Entries(), pending_list_from))),
                                         pixels_per_second);

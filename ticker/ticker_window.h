@@ -67,7 +67,8 @@ public:
     void SetPending(const TickerText &message);
     // The followed list, shown after the message: on the strip the next time
     // it comes into view, in this pass when the strip has not reached it yet.
-    // How long until it shows.
+    // How long until it shows; for no list, how long until the list that was
+    // on the strip has left it.
     std::chrono::milliseconds SetList(const QStringList &entries);
     // A text of one entry.
     void SetPending(const QString &text) { SetPending(TickerText(text)); }

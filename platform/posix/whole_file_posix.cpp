@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/links.h"
+#include "platform/posix/posix_system.h"
 #include "platform/qt/qt_file.h"
 
 namespace system_file {
@@ -110,14 +111,14 @@ std::optional<QString> NotOurs(const Resolved &file, FileLimit limit)
 std::optional<QString> NotAFileOfOurs(const QString &path, FileLimit limit)
 {
     // A link to a device is a device.
-    return NotOurs(Resolve(QFile::encodeName(path)), limit);
+    return NotOurs(Resolve(posix::NativeName(path)), limit);
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QString *why)
 {
     if (why)
         why->clear();
-    const Resolved file = Resolve(QFile::encodeName(path));
+    const Resolved file = Resolve(posix::NativeName(path));
     if (const auto reason = NotOurs(file, limit))
         return Refused(why, *reason);
     // No link followed that was not judged just now, and a FIFO swapped in
@@ -139,7 +140,7 @@ std::optional<QByteArray> ReadWholeFile(const QString &path, FileLimit limit, QS
 std::optional<QString> WriteWholeFile(const QString &path, const QByteArray &bytes, FileLimit limit,
                                       const std::function<bool()> &may_replace)
 {
-    const Resolved file = Resolve(QFile::encodeName(path));
+    const Resolved file = Resolve(posix::NativeName(path));
     if (const auto reason = NotOurs(file, limit))
         return reason;
     // The host's own link keeps leading to the file: that one is replaced,

@@ -547,7 +547,7 @@ TEST_F(Program, TheFollowedListComesAfterTheHostsTextAndNothingWritesIt)
         Start();
         EXPECT_EQ(gui->cw->text_var(), "Welcome     Now: Ann");
         EXPECT_EQ(gui->list_line->state->accessibleName(),
-                  "List: " + QDir::toNativeSeparators(QFileInfo("lists/rotation.txt").absoluteFilePath()) + " (followed)");
+                  "List (followed): " + QDir::toNativeSeparators(QFileInfo("lists/rotation.txt").absoluteFilePath()));
         EXPECT_FALSE(gui->apply_note->isVisible()) << "nothing to say at the start";
 
         // The host types, another program changes the message: the bar asks,
@@ -604,7 +604,8 @@ TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
     // Another file, missing: nothing of the first file's list stays.
     gui->FollowList(QStringLiteral("other.txt"));
     EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
-    EXPECT_TRUE(gui->list_line->state->accessibleName().endsWith("other.txt (missing)"))
+    EXPECT_TRUE(gui->list_line->state->accessibleName().startsWith("List (missing): ")
+                && gui->list_line->state->accessibleName().endsWith("other.txt"))
         << gui->list_line->state->accessibleName().toStdString();
     gui->list_line->stop_button->click();
     EXPECT_EQ(gui->list_line->state->accessibleName(), "List: none followed");

@@ -285,6 +285,22 @@ TEST_F(Window, PauseAndHideGoByTheirKeysFromAnywhereAndSayWhatTheyDoNext)
     }
 }
 
+TEST_F(Window, StoppingTheListFromTheKeyboardLeavesTheKeyboardOnTheListLine)
+{
+    WriteFile("rotation.txt", "Now: Ann");
+    Start();
+    gui->FollowList(QStringLiteral("rotation.txt"));
+    gui->list_line->stop_button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(gui->list_line->stop_button->hasFocus());
+    const QString frame = gui->tf;
+    Key(Qt::Key_Space);
+    ASSERT_FALSE(gui->list_line->stop_button->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), gui->list_line->choose_button);
+    // The next Return is no Setup.
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Choose the list file");
+    EXPECT_EQ(gui->tf, frame);
+}
+
 TEST_F(Window, AListTheStartDidNotReadIsSaidUntilTheFileIsOneItReads)
 {
     ASSERT_TRUE(QDir().mkdir("Ticker.txt"));
