@@ -12,6 +12,9 @@ ApplyNote::ApplyNote(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     MakeAnnouncement(this);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Beside four buttons in the fixed window a long wait takes two lines
+    // rather than losing its start.
+    setWordWrap(true);
     countdown.setInterval(1000);
     connect(&countdown, &QTimer::timeout, this, &ApplyNote::Say);
     hide();
