@@ -29,8 +29,11 @@ PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rule placing, s
     place.Ask(Target());
     settle_timer.setSingleShot(true);
     connect(&settle_timer, &QTimer::timeout, this, [this] {
-        if (window)
-            place.Settled(LookAtInside());
+        if (!window)
+            return;
+        place.Settled(LookAtInside());
+        if (on_settled)
+            on_settled();
     });
     window->installEventFilter(this);
 }

@@ -116,6 +116,20 @@ QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect>
     return window;
 }
 
+QRect ClearOfTicker(const QRect &wanted, const QMargins &frame, const QRect &buttons, const QRect &ticker,
+                    const std::vector<QRect> &screens)
+{
+    const QMargins edges = frame.isNull() ? QMargins(0, assumed_title_bar, 0, 0) : frame;
+    const QRect outer(wanted.topLeft(), wanted.size().grownBy(edges));
+    const QRect title(outer.topLeft(), QSize(outer.width(), edges.top()));
+    const QRect row = buttons.translated(wanted.topLeft() + QPoint(edges.left(), edges.top()));
+    // The rest of it the host can do without for a while: the ticker's
+    // place is theirs too.
+    if (!title.intersects(ticker) && !row.intersects(ticker))
+        return wanted;
+    return {ClearOf(outer, ticker, screens).topLeft(), wanted.size()};
+}
+
 void WindowPlace::Ask(const QRect &where)
 {
     asked = where;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include "store/ticker_settings.h"
 #include <vector>
@@ -42,6 +43,17 @@ QRect PlaceStrip(const QRect &stored, const std::vector<QRect> &screens, const Q
 // it, or to the top of another screen; on the screen it is on first, and
 // wholly on a screen. As it is when no such place is clear.
 QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect> &screens);
+
+// The configuration window's place, `wanted` (where its frame begins, and
+// its inside's size), as the ticker leaves it: where the ticker, as far as
+// it reaches on the screen (`ticker`, its frame included), hides neither its
+// title bar nor its `buttons` (a rectangle of its inside), as it is; else
+// moved clear of the ticker as ClearOf has it. `frame` is how far the
+// window manager's frame reaches beyond the inside, as it really is; none
+// yet known counts as a title bar of assumed_title_bar px.
+inline constexpr int assumed_title_bar = 24;
+QRect ClearOfTicker(const QRect &wanted, const QMargins &frame, const QRect &buttons, const QRect &ticker,
+                    const std::vector<QRect> &screens);
 
 // The place of one window as the host arranged it, kept apart from where the
 // program had to put it and from how the window manager framed it. What is

@@ -40,10 +40,6 @@ void ReportUnread(const QString &file, const QString &why)
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Not reading \"%1\": %2").arg(ShownPath(file), why)));
 }
 
-// How far a window manager's frame reaches right of and below a window's
-// place, at most: borders and a title bar.
-const QMargins frame_reach(0, 0, 16, 48);
-
 // The message file the start did not read, said where a failed save is, so
 // that the host knows at once why the list is not there.
 QString UnreadNotice(const QString &why)
@@ -205,15 +201,21 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     // Each window where the file says, unless no screen would show it; the
-    // configuration window clear of the ticker, which would stay above it and
-    // take its clicks. The frames are not there yet: allowed for.
+    // configuration window clear of the ticker where the ticker, which stays
+    // above it, would hide its title bar or its buttons. Judged by the frames
+    // the window manager gives, once they are there: until then the ticker
+    // counts as bare, and both are judged again when they have settled.
+    root->layout()->activate();
     const auto config_place = [this](const QRect &stored) {
         const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
         const QRect ticker = cw_place->Target();
-        const QRect clear = ClearOf(wanted + frame_reach, ticker_framed ? ticker + frame_reach : ticker, ScreenRects());
-        return QRect(clear.topLeft(), wanted.size());
+        const QRect covered(ticker.topLeft(), ticker.size().grownBy(ThePlatform().FrameExtents(cw)));
+        return ClearOfTicker(wanted, ThePlatform().FrameExtents(root), bottom_frame->geometry(), covered,
+                             ScreenRects());
     };
     root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
+    for (PlacedWindow *placed : {root_place.get(), cw_place.get()})
+        placed->OnSettled([this] { root_place->FollowScreens(); });
     root->move(root_place->Target().topLeft());
     // No larger by hand either, on whichever screen it comes to.
     const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };

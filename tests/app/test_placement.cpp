@@ -123,6 +123,33 @@ TEST(Placement, TheConfigurationWindowStartsWhereTheTickerDoesNotCoverIt)
     }
 }
 
+TEST(Placement, TheConfigurationWindowMovesOnlyWhenTheTickerHidesItsTitleBarOrButtons)
+{
+    const QSize inside(550, 350);
+    const QMargins framed(1, 21, 1, 5);       // as a window manager frames it
+    const QRect buttons(9, 311, 532, 30);     // the button row, in the inside
+    const QRect ticker(-20, -15, 402, 66);    // 400 x 40 at -20,-15, framed: down to y = 50
+    const struct {
+        const char *what;
+        QPoint wanted;
+        QMargins frame;
+        QRect ticker;
+        QPoint shown;
+    } cases[] = {
+        {"its frame ends above the title bar", {-40, 60}, framed, ticker, {-40, 60}},
+        {"its frame over the title bar: below it, on the screen", {-40, 45}, framed, ticker, {0, 51}},
+        {"over the editor only", {100, 100}, framed, {0, 200, 1280, 40}, {100, 100}},
+        {"over the buttons", {100, 100}, framed, {0, 440, 1280, 40}, {100, 480}},
+        {"no frame known yet: a title bar is allowed for", {100, 40}, {}, {10, 10, 400, 40}, {100, 50}},
+        {"no frame known yet, clear of the allowance", {100, 50}, {}, {10, 10, 400, 40}, {100, 50}},
+        {"half off the screen, clear of it", {-300, 500}, framed, ticker, {-300, 500}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClearOfTicker(QRect(c.wanted, inside), c.frame, buttons, c.ticker, {laptop}),
+                  QRect(c.shown, inside))
+            << c.what;
+}
+
 TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
 {
     // Asked for 30,640; the window manager put the inside 5 px right and

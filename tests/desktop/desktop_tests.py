@@ -980,6 +980,27 @@ class Places(DesktopCase):
         self.assertIn(b"windowpos x = 100\nwindowpos y = 100\n", stored, "the host's place, not the one given")
         self.assertIn(b"ticker frame = ON\n", stored)
 
+    def test_the_configuration_window_moves_only_when_the_ticker_hides_its_title_bar(self):
+        """The framed ticker's frame ends above the window's title bar: the
+        window stays where the host put it, half off the screen; a little
+        higher, the frame would hide the title bar and the window moves."""
+        if self.desktop.wm_name == "metacity":
+            self.skipTest("metacity pulls a window half off the screen onto it")
+        for y, stays in ((60, True), (30, False)):
+            layout = ini(x=-40, y=y, tx=-20, ty=-15, tw=400, th=40, tf="ON")
+            run = self.start(files={"Ticker.ini": layout})
+            ticker = self.frame_of(run.ticker)
+            wait_for(lambda: self.frame_of(run.config)["y"] in ((y,) if stays else range(ticker["y"] + ticker["h"], 1000)),
+                     timeout=3, what=f"the window's place with y = {y}")
+            time.sleep(0.5)
+            config = self.frame_of(run.config)
+            if stays:
+                self.assertEqual((config["x"], config["y"]), (-40, y), (ticker, config, self.desktop.wm_name))
+            else:
+                self.assertGreaterEqual(config["y"], ticker["y"] + ticker["h"], (ticker, config))
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.ini"), layout, "the host's place kept either way")
+
     def test_a_moved_window_comes_back_where_the_host_left_it(self):
         run = self.start(files={"Ticker.ini": ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)})
         # Clear of the ticker's new place: under it, it would start elsewhere.
