@@ -28,6 +28,7 @@
 #include "configuration/list_line.h"
 #include "configuration/message_boxes.h"
 #include "configuration/save_notice.h"
+#include "configuration/strip_controls.h"
 #include "fake_platform.h"
 #include "folder_helpers.h"
 #include "keeping/recovery_copy.h"
@@ -96,13 +97,18 @@ TEST_F(App, BuildsBothWindowsFromTheDefaults)
 
 TEST_F(App, KeepsBothButtonsInsideTheWindow)
 {
-    for (const QPushButton *button : {gui->setup_button, gui->apply_button}) {
-        const QRect in_root(button->mapTo(gui->root, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(gui->root->rect().contains(in_root)) << button->text().toStdString();
-        EXPECT_TRUE(button->isVisible());
+    // Left to right as the host reads them, each wholly inside.
+    const std::vector<const QPushButton *> row = {gui->setup_button, gui->strip_controls->pause_button,
+                                                  gui->strip_controls->hide_button, gui->apply_button};
+    for (size_t i = 0; i < row.size(); ++i) {
+        const QRect in_root(row[i]->mapTo(gui->root, QPoint(0, 0)), row[i]->size());
+        EXPECT_TRUE(gui->root->rect().contains(in_root)) << row[i]->text().toStdString();
+        EXPECT_TRUE(row[i]->isVisible());
+        if (i > 0) {
+            EXPECT_LT(row[i - 1]->mapTo(gui->root, QPoint(0, 0)).x() + row[i - 1]->width(),
+                      row[i]->mapTo(gui->root, QPoint(0, 0)).x());
+        }
     }
-    EXPECT_LT(gui->setup_button->mapTo(gui->root, QPoint(0, 0)).x(),
-              gui->apply_button->mapTo(gui->root, QPoint(0, 0)).x());
 }
 
 TEST_F(App, SetupFlipsTheFlagAndSaysWhatItSet)

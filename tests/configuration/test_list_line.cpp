@@ -164,7 +164,8 @@ TEST(ListLineWords, TheStateComesFirstAndThePathGivesWayFromTheLeft)
     const QString name = QStringLiteral("openkj-list.txt");
     const QString ellipsis(QChar(0x2026));
     const int full = metrics.horizontalAdvance(whole);
-    const int named = metrics.horizontalAdvance("List (not readable: not a regular file): " + ellipsis + "/" + name);
+    const QString tail = ellipsis + QDir::separator() + name;
+    const int named = metrics.horizontalAdvance("List (not readable: not a regular file): " + tail);
     const struct {
         const char *what;
         int width;
@@ -173,8 +174,8 @@ TEST(ListLineWords, TheStateComesFirstAndThePathGivesWayFromTheLeft)
         {"room for all", full, whole},
         {"the folders give way", named + 4, "List (not readable: not a regular file): " + ellipsis},
         {"then the reason", named - 20, "List (not readable: "},
-        {"a narrow line: the state still there", metrics.horizontalAdvance("List (not readable: " + ellipsis + "): "
-                                                                            + ellipsis + "/" + name),
+        {"a narrow line: the state still there",
+         metrics.horizontalAdvance("List (not readable: " + ellipsis + "): " + tail),
          "List (not readable: " + ellipsis + "): " + ellipsis},
     };
     for (const auto &c : cases) {
