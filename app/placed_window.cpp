@@ -113,6 +113,10 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
         if (place.IsSettled()) {
+            // Hidden, it is nowhere the host put it: a window manager that
+            // takes back its frame tells of a move nobody made.
+            if (!window->isVisible())
+                break;
             place.Keep(LookAtInside());
             if (on_host_change)
                 on_host_change();

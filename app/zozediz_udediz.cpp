@@ -167,6 +167,9 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
             apply_note->Hold(strip_controls->State());
         },
         [this](bool hidden) {
+            // Off the screen it has no frame to measure: Setup takes this one.
+            if (hidden)
+                ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
             cw->SetHidden(hidden);
             apply_note->Hold(strip_controls->State());
         });
@@ -275,7 +278,8 @@ void ZozedizUdediz::Setup()
 {
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
-    ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
+    if (!cw->Hidden())
+        ticker_frame = ThePlatform().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");

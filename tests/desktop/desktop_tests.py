@@ -1066,6 +1066,23 @@ class Places(DesktopCase):
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout, "neither state nor a place of the window manager's kept")
 
+    def test_setup_while_hidden_stores_the_place_as_setup_while_shown(self):
+        """Off the screen the ticker has no frame to measure; the next start's
+        bare strip must still come where its inside was."""
+        layout = ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)
+        stored = []
+        for hidden in (False, True):
+            run = self.start(files={"Ticker.ini": layout})
+            if hidden:
+                self.desktop.key(run.config, "ctrl+h")
+                wait_for(lambda: not self.desktop.info(run.ticker)["viewable"], what="the ticker gone")
+            self.desktop.key(run.config, "alt+s")
+            self.desktop.answer("Setup", "Return")
+            self.assertEqual(run.close(), 0)
+            stored.append(run.read("Ticker.ini"))
+        self.assertIn(b"ticker frame = OFF\n", stored[1])
+        self.assertEqual(stored[1], stored[0], self.desktop.wm_name)
+
     def test_the_configuration_window_keeps_its_size(self):
         run = self.start()
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,-1,-1,700,500")
