@@ -15,6 +15,7 @@
 
 #if !defined(Q_OS_WIN)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
