@@ -50,7 +50,13 @@ namespace {
 
 QString Shown(const QString &path)
 {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // A byte that is no UTF-8, kept as a lone surrogate, shows as what it
+    // is: a character nobody can read.
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i].isLowSurrogate() && (i == 0 || !shown[i - 1].isHighSurrogate()))
+            shown[i] = QChar::ReplacementCharacter;
+    return shown;
 }
 
 // The state in the line's parentheses; `why` as the reason given.
@@ -107,7 +113,7 @@ QString ListLine::Fitted(FollowedList::State now, const QString &path, const QSt
     const QString shown = Shown(path);
     const QString ellipsis(QChar(0x2026));
     // At least the file's name, after what was left out of its folder.
-    const QString name = ellipsis + QDir::separator() + QFileInfo(path).fileName();
+    const QString name = ellipsis + QDir::separator() + QFileInfo(QDir::fromNativeSeparators(shown)).fileName();
     const QString state = StateWords(now, why);
     const int room = width - metrics.horizontalAdvance(Line(state, QString()));
     if (room >= metrics.horizontalAdvance(name))

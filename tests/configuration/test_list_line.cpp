@@ -141,6 +141,7 @@ TEST_F(ListLineProgram, AListWhosePathIsNotUtf8IsFollowedByItsBytes)
     WriteFile("Ticker.ini", "[Settings]\nlist file = " + file + "\n");
     Start();
     EXPECT_EQ(gui->list->Now(), FollowedList::State::Followed) << Line().toStdString();
+    EXPECT_TRUE(Line().endsWith(QStringLiteral("f\uFFFDr heute/Liste.txt"))) << Line().toStdString();
     EXPECT_TRUE(gui->cw->text_var().endsWith("Now: Ann")) << gui->cw->text_var().toStdString();
     gui->files->AutoSave();
     gui->files->WaitForSaves();
