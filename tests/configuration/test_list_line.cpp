@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list line under the editor: what it says, what it refuses.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,13 @@ TEST_F(ListLineProgram, TheTickersOwnFilesAreRefusedWhateverNameReachesThem)
     ASSERT_TRUE(QDir().mkdir("lists"));
     WriteFile("lists/Ticker.txt", "Another folder's");
     WriteFile("copy.txt", "Welcome");
+    {
+        // Its own time, as a copy made another day has: where the system's
+        // identity is a time, one of the same millisecond would be a guess.
+        QFile copy("copy.txt");
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
     std::error_code error;
     std::filesystem::create_hard_link("Ticker.txt", "same.txt", error);
     ASSERT_FALSE(error) << error.message();
