@@ -128,6 +128,8 @@ QString ListLine::Fitted(FollowedList::State now, const QString &path, const QSt
 
 std::optional<QString> ListLine::Refusal(const QString &path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
     for (const QString &own : {message_file_name, settings_file_name})
         if (SameFile(path, QDir::current().absoluteFilePath(own)))
             return QStringLiteral("That is the ticker's own message file");
