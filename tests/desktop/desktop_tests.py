@@ -615,11 +615,13 @@ class Scrolling(DesktopCase):
                 best, best_error = s, error
         return best
 
-    def measure_speed(self, program):
+    def measure_speed(self, program, pause=False):
         run = self.start(program=program, files={"Ticker.ini": ini(tw=1200, th=40)})
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
         time.sleep(3)
+        if pause:
+            self.pause_and_resume(run, area, t["w"], t["h"])
         # Several captures a second apart, the shifts between them added up:
         # a capture's own time is known only to within how long it took,
         # which on a loaded machine is a fair part of a second.
@@ -642,11 +644,32 @@ class Scrolling(DesktopCase):
         run.close()
         return speed
 
+    def pause_and_resume(self, run, area, width, height):
+        """Paused for a good second and a half, the strip stands still;
+        resumed, it goes on from where it stood, not from where the time
+        would have taken it."""
+        self.desktop.key(run.config, "ctrl+p")
+        held, since = wait_for(lambda: (lambda a, b: a[0] == b[0] and b)(self.desktop.grey(*area),
+                                                                          self.desktop.grey(*area)),
+                               what="the strip standing still")
+        wait_for(lambda: self.desktop.grey(*area)[0] == held and time.monotonic() - since > 1.5,
+                 what="a pause of a second and a half, still throughout")
+        resumed = time.monotonic()
+        self.desktop.key(run.config, "ctrl+p")
+        after, when = wait_for(lambda: (lambda c: c[0] != held and c)(self.desktop.grey(*area)),
+                               what="the strip running again")
+        jump = self.shift(held, after, width, height, 500)
+        # At most what the time since Resume allows, at 200 px/s.
+        self.assertLess(jump, 200 * (when - resumed) + 40, "no jump on resuming")
+
     def test_slow_moves_100_px_per_second(self):
         self.assertAlmostEqual(self.measure_speed("LENTAVO"), 100, delta=20)
 
     def test_fast_moves_200_px_per_second(self):
         self.assertAlmostEqual(self.measure_speed("PRESTAVO"), 200, delta=40)
+
+    def test_after_a_pause_it_goes_on_from_where_it_stood_at_its_speed(self):
+        self.assertAlmostEqual(self.measure_speed("PRESTAVO", pause=True), 200, delta=40)
 
     def test_banner_first_then_the_applied_text(self):
         # A small fast ticker: the banner passes in about six seconds.
