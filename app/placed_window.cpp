@@ -60,10 +60,15 @@ void PlacedWindow::ScreensChanging()
 
 void PlacedWindow::FollowScreens()
 {
+    FollowScreens([](const QRect &, const QRect &) { return false; });
+}
+
+void PlacedWindow::FollowScreens(const std::function<bool(const QRect &asked, const QRect &stored)> &stays)
+{
     if (!window || !shown)
         return;
     const QRect target = Target();
-    if (target.topLeft() == place.Asked().topLeft())
+    if (target.topLeft() == place.Asked().topLeft() || stays(place.Asked(), place.Stored()))
         return;
     place.Ask(target);
     window->move(target.topLeft());

@@ -33,6 +33,9 @@ public:
     // Puts the window on the screens there are now: back to its stored place
     // when that can be reached again, or rescued when it cannot.
     void FollowScreens();
+    // The same, unless `stays` says of the place the program last asked for
+    // and the stored one that it is to stay where it is.
+    void FollowScreens(const std::function<bool(const QRect &asked, const QRect &stored)> &stays);
     // The place and size to store now.
     QRect Current() const;
     // Called when the host has moved or resized the window.

@@ -207,18 +207,30 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     // configuration window clear of the ticker where the ticker, which stays
     // above it, would hide its title bar or its buttons. Judged by the frames
     // the window manager gives, once they are there: until then the ticker
-    // counts as bare, and both are judged again when they have settled.
+    // counts as bare, a move allows for its frame, and the place is judged
+    // again once the windows have settled.
     root->layout()->activate();
-    const auto config_place = [this](const QRect &stored) {
-        const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+    const auto ticker_reach = [this](bool allowed) {
         const QRect ticker = cw_place->Target();
-        const QRect covered(ticker.topLeft(), ticker.size().grownBy(ThePlatform().FrameExtents(cw)));
-        return ClearOfTicker(wanted, ThePlatform().FrameExtents(root), bottom_frame->geometry(), covered,
-                             ScreenRects());
+        const QMargins frame = ThePlatform().FrameExtents(cw);
+        const QRect bare(ticker.topLeft(), ticker.size().grownBy(frame));
+        return allowed && ticker_framed && frame.isNull() ? bare + frame_allowance : bare;
+    };
+    const auto wanted_place = [](const QRect &stored) {
+        return PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+    };
+    const auto config_place = [=, this](const QRect &stored) {
+        return ClearOfTicker(wanted_place(stored), ThePlatform().FrameExtents(root), bottom_frame->geometry(),
+                             ticker_reach(false), ticker_reach(true), ScreenRects());
     };
     root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
     for (PlacedWindow *placed : {root_place.get(), cw_place.get()})
-        placed->OnSettled([this] { root_place->FollowScreens(); });
+        placed->OnSettled([=, this] {
+            root_place->FollowScreens([=, this](const QRect &asked, const QRect &stored) {
+                return StaysWhereMoved(asked, wanted_place(stored), ThePlatform().FrameExtents(root),
+                                       bottom_frame->geometry(), ticker_reach(false));
+            });
+        });
     root->move(root_place->Target().topLeft());
     // No larger by hand either, on whichever screen it comes to.
     const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
