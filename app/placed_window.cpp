@@ -29,8 +29,11 @@ PlacedWindow::PlacedWindow(QWidget *placed, const QRect &stored, Rule placing, s
     place.Ask(Target());
     settle_timer.setSingleShot(true);
     connect(&settle_timer, &QTimer::timeout, this, [this] {
-        if (window)
-            place.Settled(LookAtInside());
+        if (!window)
+            return;
+        place.Settled(LookAtInside());
+        if (on_settled)
+            on_settled();
     });
     window->installEventFilter(this);
 }
@@ -57,10 +60,15 @@ void PlacedWindow::ScreensChanging()
 
 void PlacedWindow::FollowScreens()
 {
+    FollowScreens([](const QRect &, const QRect &) { return false; });
+}
+
+void PlacedWindow::FollowScreens(const std::function<bool(const QRect &asked, const QRect &stored)> &stays)
+{
     if (!window || !shown)
         return;
     const QRect target = Target();
-    if (target.topLeft() == place.Asked().topLeft())
+    if (target.topLeft() == place.Asked().topLeft() || stays(place.Asked(), place.Stored()))
         return;
     place.Ask(target);
     window->move(target.topLeft());
@@ -110,6 +118,10 @@ bool PlacedWindow::eventFilter(QObject *watched, QEvent *event)
         // The host's moves are taken as they happen, so that a window the
         // window manager moves later (a screen gone) does not lose them.
         if (place.IsSettled()) {
+            // Hidden, it is nowhere the host put it: a window manager that
+            // takes back its frame tells of a move nobody made.
+            if (!window->isVisible())
+                break;
             place.Keep(LookAtInside());
             if (on_host_change)
                 on_host_change();

@@ -33,10 +33,15 @@ public:
     // Puts the window on the screens there are now: back to its stored place
     // when that can be reached again, or rescued when it cannot.
     void FollowScreens();
+    // The same, unless `stays` says of the place the program last asked for
+    // and the stored one that it is to stay where it is.
+    void FollowScreens(const std::function<bool(const QRect &asked, const QRect &stored)> &stays);
     // The place and size to store now.
     QRect Current() const;
     // Called when the host has moved or resized the window.
     void OnHostChange(std::function<void()> handler) { on_host_change = std::move(handler); }
+    // Called once the window has settled where the program put it.
+    void OnSettled(std::function<void()> handler) { on_settled = std::move(handler); }
     // Without a window manager (tests): nothing but the program and the host
     // moves the window, so its geometry counts from the moment it is shown.
     void SettleNow();
@@ -57,6 +62,7 @@ private:
     QTimer settle_timer;
     bool shown = false;
     std::function<void()> on_host_change;
+    std::function<void()> on_settled;
 };
 
 // Follows screens coming and going (a projector unplugged or plugged back)

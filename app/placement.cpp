@@ -116,6 +116,41 @@ QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect>
     return window;
 }
 
+namespace {
+
+QMargins FrameOr(const QMargins &frame)
+{
+    return frame.isNull() ? QMargins(0, assumed_title_bar, 0, 0) : frame;
+}
+
+}  // namespace
+
+bool HidesControls(const QRect &window, const QMargins &frame, const QRect &buttons, const QRect &ticker)
+{
+    const QMargins edges = FrameOr(frame);
+    const QRect title(window.topLeft(), QSize(window.width() + edges.left() + edges.right(), edges.top()));
+    const QRect row = buttons.translated(window.topLeft() + QPoint(edges.left(), edges.top()));
+    // The rest of it the host can do without for a while: the ticker's
+    // place is theirs too.
+    return title.intersects(ticker) || row.intersects(ticker);
+}
+
+QRect ClearOfTicker(const QRect &wanted, const QMargins &frame, const QRect &buttons, const QRect &ticker,
+                    const QRect &reach, const std::vector<QRect> &screens)
+{
+    if (!HidesControls(wanted, frame, buttons, ticker))
+        return wanted;
+    const QRect outer(wanted.topLeft(), wanted.size().grownBy(FrameOr(frame)));
+    return {ClearOf(outer, reach, screens).topLeft(), wanted.size()};
+}
+
+bool StaysWhereMoved(const QRect &asked, const QRect &wanted, const QMargins &frame, const QRect &buttons,
+                     const QRect &ticker)
+{
+    return asked.topLeft() != wanted.topLeft() && HidesControls(wanted, frame, buttons, ticker)
+        && !HidesControls(asked, frame, buttons, ticker);
+}
+
 void WindowPlace::Ask(const QRect &where)
 {
     asked = where;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include "store/ticker_settings.h"
 #include <vector>
@@ -42,6 +43,32 @@ QRect PlaceStrip(const QRect &stored, const std::vector<QRect> &screens, const Q
 // it, or to the top of another screen; on the screen it is on first, and
 // wholly on a screen. As it is when no such place is clear.
 QRect ClearOf(const QRect &window, const QRect &ticker, const std::vector<QRect> &screens);
+
+// Whether `ticker`, as far as it reaches on the screen (its frame included),
+// hides the title bar or the `buttons` (a rectangle of its inside) of a
+// window at `window` (where its frame begins, and its inside's size) that
+// the window manager frames by `frame`; none yet known counts as a title bar
+// of assumed_title_bar px.
+inline constexpr int assumed_title_bar = 24;
+bool HidesControls(const QRect &window, const QMargins &frame, const QRect &buttons, const QRect &ticker);
+
+// How far a frame not yet there may reach right of and below a window's
+// place: borders and a title bar.
+inline constexpr QMargins frame_allowance(0, 0, 16, 48);
+
+// The configuration window's place, `wanted`, as the ticker leaves it: as it
+// is where the ticker hides neither its title bar nor its buttons, else moved
+// clear of `reach`, as far as the ticker may reach (beyond `ticker` by the
+// allowance for a frame not yet known), as ClearOf has it.
+QRect ClearOfTicker(const QRect &wanted, const QMargins &frame, const QRect &buttons, const QRect &ticker,
+                    const QRect &reach, const std::vector<QRect> &screens);
+
+// Once the frames are known: whether a window the start moved from `wanted`
+// to `asked` stays there. It does while the ticker, `ticker` with its real
+// frame, would still hide the controls at `wanted` but not at `asked`: one
+// move at the start, not two.
+bool StaysWhereMoved(const QRect &asked, const QRect &wanted, const QMargins &frame, const QRect &buttons,
+                     const QRect &ticker);
 
 // The place of one window as the host arranged it, kept apart from where the
 // program had to put it and from how the window manager framed it. What is

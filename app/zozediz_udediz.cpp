@@ -23,6 +23,7 @@
 #include "configuration/message_boxes.h"
 #include "app/placed_window.h"
 #include "configuration/save_notice.h"
+#include "configuration/strip_controls.h"
 #include "configuration/tab_order.h"
 #include "configuration/window_roles.h"
 #include "platform/platform_windows.h"
@@ -40,10 +41,6 @@ void ReportUnread(const QString &file, const QString &why)
     if (!why.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("Not reading \"%1\": %2").arg(ShownPath(file), why)));
 }
-
-// How far a window manager's frame reaches right of and below a window's
-// place, at most: borders and a title bar.
-const QMargins frame_reach(0, 0, 16, 48);
 
 // The message file the start did not read, said where a failed save is, so
 // that the host knows at once why the list is not there.
@@ -170,9 +167,26 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
         button->setAutoDefault(true);
     for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter})
         QObject::connect(new QShortcut(keys, root), &QShortcut::activated, [this] { Apply(); });
+    // What they change reaches the ticker as ever: it shows once the strip
+    // moves again.
+    strip_controls = std::make_unique<StripControls>(
+        bottom_frame, root,
+        [this](bool paused) {
+            cw->SetPaused(paused);
+            apply_note->Hold(strip_controls->State());
+        },
+        [this](bool hidden) {
+            // Off the screen it has no frame to measure: Setup takes this one.
+            if (hidden)
+                ticker_frame = TheWindows().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
+            cw->SetHidden(hidden);
+            apply_note->Hold(strip_controls->State());
+        });
     auto *button_row = new QHBoxLayout(bottom_frame);
     button_row->setContentsMargins(0, 0, 0, 0);
     button_row->addWidget(setup_button);
+    button_row->addWidget(strip_controls->pause_button);
+    button_row->addWidget(strip_controls->hide_button);
     button_row->addStretch(1);
     apply_note = new ApplyNote(bottom_frame);
     button_row->addWidget(apply_note);
@@ -199,15 +213,33 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
     cw->OnWrap([this] { apply_note->Shown(); });
     // Each window where the file says, unless no screen would show it; the
-    // configuration window clear of the ticker, which would stay above it and
-    // take its clicks. The frames are not there yet: allowed for.
-    const auto config_place = [this](const QRect &stored) {
-        const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+    // configuration window clear of the ticker where the ticker, which stays
+    // above it, would hide its title bar or its buttons. Judged by the frames
+    // the window manager gives, once they are there: until then the ticker
+    // counts as bare, a move allows for its frame, and the place is judged
+    // again once the windows have settled.
+    root->layout()->activate();
+    const auto ticker_reach = [this](bool allowed) {
         const QRect ticker = cw_place->Target();
-        const QRect clear = ClearOf(wanted + frame_reach, ticker_framed ? ticker + frame_reach : ticker, ScreenRects());
-        return QRect(clear.topLeft(), wanted.size());
+        const QMargins frame = TheWindows().FrameExtents(cw);
+        const QRect bare(ticker.topLeft(), ticker.size().grownBy(frame));
+        return allowed && ticker_framed && frame.isNull() ? bare + frame_allowance : bare;
+    };
+    const auto wanted_place = [](const QRect &stored) {
+        return PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+    };
+    const auto config_place = [=, this](const QRect &stored) {
+        return ClearOfTicker(wanted_place(stored), TheWindows().FrameExtents(root), bottom_frame->geometry(),
+                             ticker_reach(false), ticker_reach(true), ScreenRects());
     };
     root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
+    for (PlacedWindow *placed : {root_place.get(), cw_place.get()})
+        placed->OnSettled([=, this] {
+            root_place->FollowScreens([=, this](const QRect &asked, const QRect &stored) {
+                return StaysWhereMoved(asked, wanted_place(stored), TheWindows().FrameExtents(root),
+                                       bottom_frame->geometry(), ticker_reach(false));
+            });
+        });
     root->move(root_place->Target().topLeft());
     // No larger by hand either, on whichever screen it comes to.
     const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
@@ -235,7 +267,10 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     // The list another program writes: after the message on the ticker,
     // never in the editor, never written.
     list = new FollowedList(root, [this] { ListChanged(); });
-    list->Follow(list_file);
+    const auto refused = ListLine::Refusal(list_file);
+    list->Follow(refused ? QString() : list_file);
+    if (refused)
+        list_line->Refuse(*refused);
     if (!list_openkj.isEmpty())
         StartRotation(RotationKind::OpenKj, list_openkj);
     else if (!list_pikaraoke.isEmpty())
@@ -269,7 +304,8 @@ void ZozedizUdediz::Setup()
 {
     // The frame the running ticker has; a bare one gets the frame this window
     // manager gives the configuration window.
-    ticker_frame = TheWindows().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
+    if (!cw->Hidden())
+        ticker_frame = TheWindows().FrameExtents(ticker_framed ? static_cast<QWidget *>(cw) : root.data());
     QString text;
     if (tf == QStringLiteral("ON")) {
         tf = QStringLiteral("OFF");
@@ -295,6 +331,11 @@ void ZozedizUdediz::Apply()
 
 void ZozedizUdediz::FollowList(const QString &path)
 {
+    // Shown twice in every pass, and its own saves taken for the list's.
+    if (const auto refused = ListLine::Refusal(path)) {
+        list_line->Refuse(*refused);
+        return;
+    }
     StartRotation(RotationKind::OpenKj, {});
     list_file = path;
     list->Follow(path);
@@ -303,9 +344,11 @@ void ZozedizUdediz::FollowList(const QString &path)
 
 void ZozedizUdediz::FollowRotation(RotationKind kind, const QString &where)
 {
+    // The rotation first: the list's going is then a change of list, not its
+    // removal.
+    StartRotation(kind, where);
     list_file.clear();
     list->Follow({});
-    StartRotation(kind, where);
     files->Changed();
 }
 
@@ -340,7 +383,11 @@ void ZozedizUdediz::ListChanged()
     list_on_ticker = entries;
     const auto wait = cw->SetList(list_on_ticker);
     // The start's list comes with the banner's pass, which says enough.
-    if (files)
+    if (!files)
+        return;
+    if (!rotation && list->Now() == FollowedList::State::NotFollowed)
+        apply_note->ListRemoved(wait);
+    else
         apply_note->ListChanged(wait);
 }
 

@@ -22,6 +22,7 @@ class ChangeBar;
 class FollowedList;
 class ListLine;
 class SaveNotice;
+class StripControls;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -68,6 +69,8 @@ public:
     QPushButton *apply_button = nullptr;
     // Says when an applied text shows on the ticker.
     ApplyNote *apply_note = nullptr;
+    // Pause and Hide.
+    std::unique_ptr<StripControls> strip_controls;
     QPointer<TickerWindow> cw;
     // Goes with root.
     QPointer<KeptFiles> files;

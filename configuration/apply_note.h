@@ -19,16 +19,28 @@ public:
     // The followed list changed and shows in `wait`: "List changed: on the
     // ticker in about 20 s", until then.
     void ListChanged(std::chrono::milliseconds wait);
+    // The followed list is no more and leaves the ticker in `wait`: "List
+    // removed: off the ticker in about 20 s", until then.
+    void ListRemoved(std::chrono::milliseconds wait);
     // The ticker has taken the applied text now: its note goes.
     void Shown();
+    // While the ticker stands still the note says `state` ("Paused",
+    // "Hidden"), and what it counted down waits; an empty state lets it
+    // count on from where it stopped.
+    void Hold(const QString &state);
 
 private:
-    void Start(const QString &what, std::chrono::milliseconds wait);
+    void Start(const QString &what, std::chrono::milliseconds wait, const QString &how = QStringLiteral("on"));
     void Say();
 
     std::chrono::steady_clock::time_point due;
     QString what;
+    // "on" or "off" the ticker.
+    QString how;
     // The note goes at the next wrap, not when its time is up.
     bool until_wrap = true;
     QTimer countdown;
+    QString held;
+    // What was left to count down when the ticker stopped.
+    std::chrono::milliseconds left_when_held{0};
 };

@@ -4,10 +4,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "keeping/followed_list.h"
 #include "keeping/rotation_source.h"
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -29,8 +31,19 @@ public:
     // The words of the line for a rotation, whole.
     static QString RotationWords(const QString &kind, RotationSource::State state, const QString &where,
                                  const QString &why);
-    // The words of the line, whole.
+    // The words of the line, whole: the state first, then the path.
     static QString Words(FollowedList::State state, const QString &path, const QString &why);
+    // The words as they fit in `width` px of `metrics`: the path gives way
+    // from its left, down to its file's name, then the reason of a file not
+    // read; the state itself stays.
+    static QString Fitted(FollowedList::State state, const QString &path, const QString &why,
+                          const QFontMetrics &metrics, int width);
+    // Why `path` cannot be the list, or nothing: the ticker's own files,
+    // whatever name reaches them.
+    static std::optional<QString> Refusal(const QString &path);
+    // The line says `why` a file the host chose is not followed, until the
+    // list's state next changes.
+    void Refuse(const QString &why);
 
     QLabel *const state;
     QPushButton *const choose_button;
@@ -44,4 +57,13 @@ private:
     void ChooseFile();
     std::function<void(const QString &)> choose_file;
     QString words;
+    FollowedList::State now = FollowedList::State::NotFollowed;
+    QString path;
+    QString why;
+    bool refused = false;
+    // A karaoke program's rotation shown instead of a list: the line's words
+    // up to the place, and the place, which gives way first.
+    bool rotation_shown = false;
+    QString rotation_head;
+    QString rotation_place;
 };

@@ -97,6 +97,14 @@ void FrameClock::Next(bool painted)
         timer.start(pace.NextDelay(Clock::now()));
 }
 
+void FrameClock::Stop()
+{
+    // A source's answer still on its way finds nothing waiting for it.
+    waiting = false;
+    timer.stop();
+    watchdog.stop();
+}
+
 void FrameClock::Frame()
 {
     if (!waiting)

@@ -34,6 +34,10 @@ public:
     // Asks for one call at the display's next frame, telling whether this
     // one painted anything. Called again before that call, it still calls once.
     void Next(bool painted = true);
+    // No call for a frame asked for before, and none until the next Next.
+    void Stop();
+    // Whether a frame is asked for and not yet called back.
+    bool Asked() const { return waiting; }
     // Where the beat comes from; the timer until the window is on screen.
     Source Kind() const { return source; }
 

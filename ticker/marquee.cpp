@@ -27,6 +27,8 @@ QPointF Marquee::AnchorAt(Clock::time_point now) const
 {
     if (!placed)
         return anchor;
+    if (held)
+        return {start_x, anchor.y()};
     // Nanoseconds as a double stay exact for months; the start moves at
     // every wrap anyway.
     const double elapsed = std::chrono::duration<double>(now - since).count();
@@ -57,4 +59,20 @@ Marquee::Step Marquee::Frame(QSize text_size, QSize canvas, Clock::time_point no
     }
     anchor = to;
     return Step::Moved;
+}
+
+void Marquee::Hold(Clock::time_point now)
+{
+    if (held)
+        return;
+    start_x = AnchorAt(now).x();
+    held = true;
+}
+
+void Marquee::Go(Clock::time_point now)
+{
+    if (!held)
+        return;
+    held = false;
+    since = now;
 }

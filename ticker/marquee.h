@@ -59,9 +59,17 @@ public:
     // Pixels per second.
     qreal Speed() const { return speed; }
 
+    // Held still from `now` where the time puts it, until Go: frames meanwhile
+    // leave the text where it is.
+    void Hold(Clock::time_point now);
+    // Moving again from `now`, from where it was held, at the same speed.
+    void Go(Clock::time_point now);
+    bool Held() const { return held; }
+
 private:
     qreal speed;
     bool placed = false;
+    bool held = false;
     QPointF anchor{0, -2000};
     // The anchor's x at `since`; the text has moved at Speed() from there.
     qreal start_x = 0;

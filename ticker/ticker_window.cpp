@@ -157,11 +157,17 @@ std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
         if (from == shown_list_from && canvas->ReplaceFrom(from, now)) {
             marquee.SetText(now);
             setAccessibleDescription(now.Line());
+            // Gone before it came.
+            if (list.isEmpty())
+                return std::chrono::milliseconds(0);
             // Its left edge has yet to reach the strip's right edge.
             const qreal start = marquee.Anchor().x() + canvas->StartOf(now.Entries(), from) - canvas->width();
             return TimeToWrap(qint64(std::ceil(std::max<qreal>(start, 0))), pixels_per_second);
         }
     }
+    // Gone with the text on the strip, or never there.
+    if (list.isEmpty())
+        return shown_list_from >= 0 ? TimeToPending() : std::chrono::milliseconds(0);
     // After the message of the next pass.
     return TimeToPending() + TimeToWrap(qint64(std::ceil(canvas->StartOf(marquee.Pending().Entries(), pending_list_from))),
                                         pixels_per_second);
@@ -169,6 +175,7 @@ std::chrono::milliseconds TickerWindow::SetList(const QStringList &entries)
 
 void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
 {
+    shown_at = now;
     // Laid out as far as the text will be by then, so that a long jump after
     // a stall never takes a text for gone that is still on the strip.
     canvas->LayOutFor(marquee.AnchorAt(now).x());
@@ -226,8 +233,47 @@ void TickerWindow::changeEvent(QEvent *event)
 
 void TickerWindow::ComeBack()
 {
+    if (hidden)
+        return;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
+}
+
+void TickerWindow::SetPaused(bool on)
+{
+    paused = on;
+    HoldOrGo();
+}
+
+void TickerWindow::SetHidden(bool on)
+{
+    if (on == hidden)
+        return;
+    hidden = on;
+    if (hidden) {
+        hide();
+    } else {
+        show();
+        raise();
+    }
+    HoldOrGo();
+}
+
+void TickerWindow::HoldOrGo()
+{
+    if (paused || hidden) {
+        if (marquee.Held())
+            return;
+        // Where the last frame showed it, so that not a pixel moves.
+        marquee.Hold(shown_at);
+        frames.Stop();
+        return;
+    }
+    if (!marquee.Held())
+        return;
+    const auto now = Marquee::Clock::now();
+    marquee.Go(now);
+    Frame(now);
 }

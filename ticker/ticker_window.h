@@ -67,7 +67,8 @@ public:
     void SetPending(const TickerText &message);
     // The followed list, shown after the message: on the strip the next time
     // it comes into view, in this pass when the strip has not reached it yet.
-    // How long until it shows.
+    // How long until it shows; for no list, how long until the list that was
+    // on the strip has left it.
     std::chrono::milliseconds SetList(const QStringList &entries);
     // A text of one entry.
     void SetPending(const QString &text) { SetPending(TickerText(text)); }
@@ -90,8 +91,17 @@ public:
     // Called each time the ticker has taken the pending text.
     void OnWrap(std::function<void()> handler) { on_wrap = std::move(handler); }
     // Shown again if it was minimised, and raised: what a second start in the
-    // same folder asks of the running copy.
+    // same folder asks of the running copy. A strip the host hid stays hidden.
     void ComeBack();
+
+    // Paused, the text stands still where it is shown and no frame is asked
+    // for; resumed, it goes on from there at its speed.
+    void SetPaused(bool paused);
+    // Hidden, the strip is off the screen and stands still as paused; shown
+    // again, it is back where it was, as large.
+    void SetHidden(bool hidden);
+    bool Paused() const { return paused; }
+    bool Hidden() const { return hidden; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -107,6 +117,8 @@ private:
     // The marquee's text on the canvas, and as the window's accessible description.
     void ShowText(const TickerText &text);
     void Frame(Marquee::Clock::time_point at);
+    // Holds the text while paused or hidden, or sets it going again.
+    void HoldOrGo();
 
     const int pixels_per_second;
     std::function<void()> on_wrap;
@@ -119,6 +131,10 @@ private:
     qsizetype pending_list_from = -1;
     qsizetype shown_list_from = -1;
     FrameClock frames;
+    bool paused = false;
+    bool hidden = false;
+    // The time of the frame last shown: a pause holds the text there.
+    Marquee::Clock::time_point shown_at{};
 };
 
 // Six points per whole 10 px of ticker height: a 40 px and a 45 px

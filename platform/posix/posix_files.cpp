@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/links.h"
+#include "platform/posix/posix_system.h"
 #include "platform/qt/qt_file.h"
 
 // By bytes, relative to the working folder: Qt would make every name a full
@@ -109,7 +110,7 @@ FileStamp PosixFiles::Stamp(const QString &path)
 {
     FileStamp stamp;
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(posix::NativeName(path).constData(), &info) != 0)
         return stamp;
     stamp.exists = true;
     stamp.id = (quint64(info.st_dev) << 40) ^ quint64(info.st_ino);
@@ -121,12 +122,12 @@ FileStamp PosixFiles::Stamp(const QString &path)
 std::optional<FileRefusal> PosixFiles::NotAFileOfOurs(const QString &path, qint64 largest)
 {
     // A link to a device is a device.
-    return NotOurs(Resolve(QFile::encodeName(path)), largest);
+    return NotOurs(Resolve(posix::NativeName(path)), largest);
 }
 
 std::optional<QByteArray> PosixFiles::ReadWholeFile(const QString &path, qint64 largest, FileRefusal *why)
 {
-    const Resolved file = Resolve(QFile::encodeName(path));
+    const Resolved file = Resolve(posix::NativeName(path));
     if (const auto reason = NotOurs(file, largest))
         return Refused(why, *reason);
     // No link followed that was not judged just now, and a FIFO swapped in
@@ -148,7 +149,7 @@ std::optional<QByteArray> PosixFiles::ReadWholeFile(const QString &path, qint64 
 std::optional<FileRefusal> PosixFiles::WriteWholeFile(const QString &path, const QByteArray &bytes, qint64 largest,
                                                       const std::function<bool()> &may_replace)
 {
-    const Resolved file = Resolve(QFile::encodeName(path));
+    const Resolved file = Resolve(posix::NativeName(path));
     if (const auto reason = NotOurs(file, largest))
         return reason;
     // The host's own link keeps leading to the file: that one is replaced,

@@ -45,6 +45,27 @@ QString MadePrivate(const QString &folder)
 
 }  // namespace
 
+namespace posix {
+
+QByteArray NativeName(const QString &path)
+{
+    constexpr char16_t first = 0xDC80, last = 0xDCFF;
+    QByteArray bytes;
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        // A low surrogate after a high one is half of a character.
+        if (c < first || c > last || (i > 0 && path[i - 1].isHighSurrogate()))
+            continue;
+        bytes += QFile::encodeName(path.mid(done, i - done));
+        bytes += char(c - 0xDC00);
+        done = i + 1;
+    }
+    return bytes + QFile::encodeName(path.mid(done));
+}
+
+}  // namespace posix
+
 QByteArray PosixFolders::FolderIdentity(const QString &folder, QString *why)
 {
     struct stat status;

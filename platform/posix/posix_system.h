@@ -29,6 +29,14 @@ public:
     QString LocalServerName(const QString &own, const QString &key) override;
 };
 
+namespace posix {
+// A path's bytes as the system takes them: UTF-8, but for the bytes that are
+// no UTF-8, which a text read keeping its bytes holds as the lone surrogates
+// U+DC80 to U+DCFF (see store/utf8_bytes.h): those are the bytes again.
+// QFile::encodeName would make them "?", a file nobody has.
+QByteArray NativeName(const QString &path);
+}  // namespace posix
+
 // In posix/posix_files.cpp.
 class PosixFiles : public PlatformFiles {
 public:

@@ -123,6 +123,61 @@ TEST(Placement, TheConfigurationWindowStartsWhereTheTickerDoesNotCoverIt)
     }
 }
 
+TEST(Placement, TheConfigurationWindowMovesOnlyWhenTheTickerHidesItsTitleBarOrButtons)
+{
+    const QSize inside(550, 350);
+    const QMargins framed(1, 21, 1, 5);       // as a window manager frames it
+    const QRect buttons(9, 311, 532, 30);     // the button row, in the inside
+    const QRect ticker(-20, -15, 402, 66);    // 400 x 40 at -20,-15, framed: down to y = 50
+    const QRect bare(10, 300, 400, 40);       // a framed ticker whose frame is not there yet
+    const struct {
+        const char *what;
+        QPoint wanted;
+        QMargins frame;
+        QRect ticker;
+        QRect reach;
+        QPoint shown;
+    } cases[] = {
+        {"its frame ends above the title bar", {-40, 60}, framed, ticker, ticker, {-40, 60}},
+        {"its frame over the title bar: below it, on the screen", {-40, 45}, framed, ticker, ticker, {0, 51}},
+        {"over the editor only", {100, 100}, framed, {0, 200, 1280, 40}, {0, 200, 1280, 40}, {100, 100}},
+        {"over the buttons", {100, 100}, framed, {0, 440, 1280, 40}, {0, 440, 1280, 40}, {100, 480}},
+        {"no frame known yet: a title bar is allowed for", {100, 40}, {}, {10, 10, 400, 40}, {10, 10, 400, 40},
+         {100, 50}},
+        {"no frame known yet, clear of the allowance", {100, 50}, {}, {10, 10, 400, 40}, {10, 10, 400, 40},
+         {100, 50}},
+        {"half off the screen, clear of it", {-300, 500}, framed, ticker, ticker, {-300, 500}},
+        {"over the buttons before the ticker's frame is there: clear of what it may reach", {100, 0}, {}, bare,
+         bare + frame_allowance, {100, 388}},
+        {"the allowance alone moves nothing", {100, 340}, {}, bare, bare + frame_allowance, {100, 340}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClearOfTicker(QRect(c.wanted, inside), c.frame, buttons, c.ticker, c.reach, {laptop}),
+                  QRect(c.shown, inside))
+            << c.what;
+}
+
+TEST(Placement, OnceTheFramesAreKnownAWindowMovedAtTheStartMovesAgainOnlyIfItMust)
+{
+    const QSize inside(550, 350);
+    const QMargins framed(1, 20, 1, 1);
+    const QRect buttons(9, 311, 532, 30);
+    const QRect ticker(-5, 300, 402, 65);  // framed, down to y = 364
+    const struct {
+        const char *what;
+        QPoint asked, wanted;
+        bool stays;
+    } cases[] = {
+        {"moved clear of it, its own place still under it", {0, 388}, {-20, -10}, true},
+        {"moved, but still under its real frame", {0, 340}, {-20, -10}, false},
+        {"moved, and its own place is clear after all: back there", {0, 388}, {-20, 500}, false},
+        {"never moved", {-20, -10}, {-20, -10}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StaysWhereMoved(QRect(c.asked, inside), QRect(c.wanted, inside), framed, buttons, ticker), c.stays)
+            << c.what;
+}
+
 TEST(WindowPlace, StoresTheFilesPlaceUntilTheHostMovesTheWindow)
 {
     // Asked for 30,640; the window manager put the inside 5 px right and

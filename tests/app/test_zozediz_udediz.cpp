@@ -32,6 +32,7 @@
 #include "configuration/save_notice.h"
 #include "platform/fake_process.h"
 #include "platform/fake_windows.h"
+#include "configuration/strip_controls.h"
 #include "folder_helpers.h"
 #include "keeping/recovery_copy.h"
 #include "store/whole_file.h"
@@ -99,13 +100,18 @@ TEST_F(App, BuildsBothWindowsFromTheDefaults)
 
 TEST_F(App, KeepsBothButtonsInsideTheWindow)
 {
-    for (const QPushButton *button : {gui->setup_button, gui->apply_button}) {
-        const QRect in_root(button->mapTo(gui->root, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(gui->root->rect().contains(in_root)) << button->text().toStdString();
-        EXPECT_TRUE(button->isVisible());
+    // Left to right as the host reads them, each wholly inside.
+    const std::vector<const QPushButton *> row = {gui->setup_button, gui->strip_controls->pause_button,
+                                                  gui->strip_controls->hide_button, gui->apply_button};
+    for (size_t i = 0; i < row.size(); ++i) {
+        const QRect in_root(row[i]->mapTo(gui->root, QPoint(0, 0)), row[i]->size());
+        EXPECT_TRUE(gui->root->rect().contains(in_root)) << row[i]->text().toStdString();
+        EXPECT_TRUE(row[i]->isVisible());
+        if (i > 0) {
+            EXPECT_LT(row[i - 1]->mapTo(gui->root, QPoint(0, 0)).x() + row[i - 1]->width(),
+                      row[i]->mapTo(gui->root, QPoint(0, 0)).x());
+        }
     }
-    EXPECT_LT(gui->setup_button->mapTo(gui->root, QPoint(0, 0)).x(),
-              gui->apply_button->mapTo(gui->root, QPoint(0, 0)).x());
 }
 
 TEST_F(App, SetupFlipsTheFlagAndSaysWhatItSet)
@@ -578,7 +584,7 @@ TEST_F(Program, TheFollowedListComesAfterTheHostsTextAndNothingWritesIt)
         Start();
         EXPECT_EQ(gui->cw->text_var(), "Welcome     Now: Ann");
         EXPECT_EQ(gui->list_line->state->accessibleName(),
-                  "List: " + QDir::toNativeSeparators(QFileInfo("lists/rotation.txt").absoluteFilePath()) + " (followed)");
+                  "List (followed): " + QDir::toNativeSeparators(QFileInfo("lists/rotation.txt").absoluteFilePath()));
         EXPECT_FALSE(gui->apply_note->isVisible()) << "nothing to say at the start";
 
         // The host types, another program changes the message: the bar asks,
@@ -635,7 +641,8 @@ TEST_F(Program, ChoosingAListAddsOneLineToTheSettingsAndStoppingTakesItAway)
     // Another file, missing: nothing of the first file's list stays.
     gui->FollowList(QStringLiteral("other.txt"));
     EXPECT_FALSE(gui->cw->text_var().contains("Ann"));
-    EXPECT_TRUE(gui->list_line->state->accessibleName().endsWith("other.txt (missing)"))
+    EXPECT_TRUE(gui->list_line->state->accessibleName().startsWith("List (missing): ")
+                && gui->list_line->state->accessibleName().endsWith("other.txt"))
         << gui->list_line->state->accessibleName().toStdString();
     gui->list_line->stop_button->click();
     EXPECT_EQ(gui->list_line->state->accessibleName(), "List: none followed");
@@ -665,7 +672,7 @@ TEST_F(Program, AKaraokeProgramsRotationIsShownAndKeptOnlyWhileChosen)
     ASSERT_TRUE(SpinUntil([&] { return gui->cw->text_var() == "Welcome     Now singing: Bob \u2022 Up next: 1) Dee 2) Ana"; }))
         << gui->cw->text_var().toStdString();
     EXPECT_EQ(gui->list_line->state->accessibleName(),
-              "Singers: OpenKJ database " + QDir::toNativeSeparators(database) + " (followed)");
+              "Singers (followed): OpenKJ database " + QDir::toNativeSeparators(database));
     EXPECT_TRUE(gui->list_line->stop_button->isEnabled());
     gui->files->AutoSave();
     gui->files->WaitForSaves();
@@ -677,8 +684,9 @@ TEST_F(Program, AKaraokeProgramsRotationIsShownAndKeptOnlyWhileChosen)
     gui->FollowRotation(RotationKind::PiKaraoke, QStringLiteral("http://127.0.0.1:1"));
     EXPECT_FALSE(gui->cw->text_var().contains("Bob"));
     ASSERT_TRUE(SpinUntil([&] {
-        return gui->list_line->state->accessibleName().startsWith("Singers: PiKaraoke http://127.0.0.1:1 (not reachable");
+        return gui->list_line->state->accessibleName().startsWith("Singers (not reachable");
     })) << gui->list_line->state->accessibleName().toStdString();
+    EXPECT_TRUE(gui->list_line->state->accessibleName().endsWith("): PiKaraoke http://127.0.0.1:1"));
     gui->files->AutoSave();
     gui->files->WaitForSaves();
     EXPECT_EQ(ReadFile("Ticker.ini"),

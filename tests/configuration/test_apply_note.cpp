@@ -131,4 +131,32 @@ TEST(ApplyNoteWidget, AListChangeIsToldUntilItsTimeThroughAWrap)
     EXPECT_TRUE(note.isHidden());
 }
 
+TEST(ApplyNoteWidget, WhileTheTickerStandsStillItSaysSoAndCountsOnOnceItMoves)
+{
+    QWidget parent;
+    ApplyNote note(&parent);
+    note.Hold(QStringLiteral("Paused"));
+    EXPECT_EQ(note.text(), QStringLiteral("Paused"));
+    EXPECT_FALSE(note.isHidden());
+    // Taken while still: the wait counts from when it moves again.
+    note.Applied(std::chrono::milliseconds(60'000));
+    EXPECT_EQ(note.text(), QStringLiteral("Paused"));
+    note.Hold(QStringLiteral("Hidden"));
+    EXPECT_EQ(note.text(), QStringLiteral("Hidden"));
+    note.Hold({});
+    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 1 min"));
+    // What was left when it stopped is what is left when it goes on.
+    note.Applied(std::chrono::milliseconds(2900));
+    note.Hold(QStringLiteral("Paused"));
+    note.Hold({});
+    EXPECT_EQ(note.text(), QStringLiteral("Applied: on the ticker in about 3 s"));
+    // Shown while still, the note says only the state, then goes.
+    note.Hold(QStringLiteral("Paused"));
+    note.Shown();
+    EXPECT_EQ(note.text(), QStringLiteral("Paused"));
+    note.Hold({});
+    EXPECT_TRUE(note.isHidden());
+    EXPECT_EQ(note.text(), QString());
+}
+
 }  // namespace

@@ -20,9 +20,11 @@
 #include "configuration/change_bar.h"
 #include "configuration/list_line.h"
 #include "configuration/save_notice.h"
+#include "configuration/strip_controls.h"
 #include "configuration/tab_order.h"
 #include "app/zozediz_udediz.h"
 #include "folder_helpers.h"
+#include "ticker/ticker_window.h"
 
 namespace {
 
@@ -80,8 +82,15 @@ TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
     OpenTheQuestion();
     // The bar above the editor comes before it, and round again; the list
     // line's "Stop following" is off while nothing is followed.
-    const std::vector<QWidget *> order = {gui->te, gui->list_line->choose_button, gui->setup_button, gui->apply_button,
-                                          gui->change_bar->take_button, gui->change_bar->keep_button, gui->te};
+    const std::vector<QWidget *> order = {gui->te,
+                                          gui->list_line->choose_button,
+                                          gui->setup_button,
+                                          gui->strip_controls->pause_button,
+                                          gui->strip_controls->hide_button,
+                                          gui->apply_button,
+                                          gui->change_bar->take_button,
+                                          gui->change_bar->keep_button,
+                                          gui->te};
     for (size_t i = 1; i < order.size(); ++i) {
         Key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab number " << i;
@@ -93,7 +102,7 @@ TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
     gui->change_bar->keep_button->click();
     ASSERT_FALSE(gui->change_bar->isVisible());
     gui->te->setFocus();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         Key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), gui->te);
 }
@@ -220,16 +229,76 @@ TEST_F(Window, TheChangeBarIsSpokenOnceAndLeavesTheKeyboardInTheEditor)
 TEST_F(Window, ButtonsAndScrollBarsAreDescribedAndTheEditorIsNotSaidTwice)
 {
     Start();
-    for (QWidget *button : {static_cast<QWidget *>(gui->setup_button), static_cast<QWidget *>(gui->apply_button)})
-        EXPECT_FALSE(Accessible(button, QAccessible::Description).isEmpty());
-    EXPECT_NE(Accessible(gui->setup_button, QAccessible::Description),
-              Accessible(gui->apply_button, QAccessible::Description));
+    const std::vector<QWidget *> buttons = {gui->setup_button, gui->strip_controls->pause_button,
+                                            gui->strip_controls->hide_button, gui->apply_button};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_FALSE(Accessible(buttons[i], QAccessible::Description).isEmpty());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(Accessible(buttons[i], QAccessible::Description), Accessible(buttons[j], QAccessible::Description));
+    }
     for (QWidget *bar : {static_cast<QWidget *>(gui->sb), static_cast<QWidget *>(gui->te->horizontalScrollBar())})
         EXPECT_FALSE(Accessible(bar, QAccessible::Name).isEmpty());
     EXPECT_EQ(Accessible(gui->te, QAccessible::Name), "Message for the ticker");
     const QString description = Accessible(gui->te, QAccessible::Description);
     EXPECT_FALSE(description.isEmpty());
     EXPECT_FALSE(description.contains(Accessible(gui->te, QAccessible::Name), Qt::CaseInsensitive));
+}
+
+TEST_F(Window, PauseAndHideGoByTheirKeysFromAnywhereAndSayWhatTheyDoNext)
+{
+    Start();
+    struct Case {
+        QPushButton *button;
+        QKeyCombination keys;
+        QString before, after;
+        std::function<bool()> on;
+        QString note;
+    };
+    StripControls &controls = *gui->strip_controls;
+    for (const Case &c : {Case{controls.pause_button, Qt::CTRL | Qt::Key_P, "Pause", "Resume",
+                               [&] { return gui->cw->Paused(); }, "Paused"},
+                          Case{controls.hide_button, Qt::CTRL | Qt::Key_H, "Hide", "Show",
+                               [&] { return gui->cw->Hidden(); }, "Hidden"}}) {
+        SCOPED_TRACE(c.before.toStdString());
+        const QString key = QKeySequence(c.keys).toString(QKeySequence::NativeText);
+        for (const QString &words : {c.before, c.after}) {
+            EXPECT_EQ(c.button->text(), words);
+            EXPECT_TRUE(c.button->toolTip().endsWith("(" + key + ")")) << c.button->toolTip().toStdString();
+            EXPECT_TRUE(Accessible(c.button, QAccessible::Description).contains(key));
+            EXPECT_EQ(Accessible(c.button, QAccessible::Name), words);
+            // From the editor, which keeps the keyboard and its text.
+            gui->te->setFocus();
+            const QString typed = gui->te->toPlainText();
+            Key(c.keys.key(), c.keys.keyboardModifiers());
+            EXPECT_EQ(c.on(), words == c.before);
+            EXPECT_EQ(gui->te->toPlainText(), typed);
+            EXPECT_TRUE(gui->te->hasFocus());
+            if (c.on()) {
+                // Spoken, since the host may not see the strip from the booth.
+                EXPECT_EQ(gui->apply_note->text(), c.note);
+                ASSERT_FALSE(heard.empty());
+                EXPECT_EQ(heard.back(), gui->apply_note);
+            }
+        }
+        EXPECT_FALSE(gui->apply_note->isVisible()) << "nothing left to say once it runs";
+        heard.clear();
+    }
+}
+
+TEST_F(Window, StoppingTheListFromTheKeyboardLeavesTheKeyboardOnTheListLine)
+{
+    WriteFile("rotation.txt", "Now: Ann");
+    Start();
+    gui->FollowList(QStringLiteral("rotation.txt"));
+    gui->list_line->stop_button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(gui->list_line->stop_button->hasFocus());
+    const QString frame = gui->tf;
+    Key(Qt::Key_Space);
+    ASSERT_FALSE(gui->list_line->stop_button->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), gui->list_line->choose_button);
+    // The next Return is no Setup.
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Choose the list file");
+    EXPECT_EQ(gui->tf, frame);
 }
 
 TEST_F(Window, AListTheStartDidNotReadIsSaidUntilTheFileIsOneItReads)

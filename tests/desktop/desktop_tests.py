@@ -615,11 +615,13 @@ class Scrolling(DesktopCase):
                 best, best_error = s, error
         return best
 
-    def measure_speed(self, program):
+    def measure_speed(self, program, pause=False):
         run = self.start(program=program, files={"Ticker.ini": ini(tw=1200, th=40)})
         t = self.desktop.info(run.ticker)
         area = (t["x"], t["y"], t["w"], t["h"])
         time.sleep(3)
+        if pause:
+            self.pause_and_resume(run, area, t["w"], t["h"])
         # Several captures a second apart, the shifts between them added up:
         # a capture's own time is known only to within how long it took,
         # which on a loaded machine is a fair part of a second.
@@ -642,11 +644,32 @@ class Scrolling(DesktopCase):
         run.close()
         return speed
 
+    def pause_and_resume(self, run, area, width, height):
+        """Paused for a good second and a half, the strip stands still;
+        resumed, it goes on from where it stood, not from where the time
+        would have taken it."""
+        self.desktop.key(run.config, "ctrl+p")
+        held, since = wait_for(lambda: (lambda a, b: a[0] == b[0] and b)(self.desktop.grey(*area),
+                                                                          self.desktop.grey(*area)),
+                               what="the strip standing still")
+        wait_for(lambda: self.desktop.grey(*area)[0] == held and time.monotonic() - since > 1.5,
+                 what="a pause of a second and a half, still throughout")
+        resumed = time.monotonic()
+        self.desktop.key(run.config, "ctrl+p")
+        after, when = wait_for(lambda: (lambda c: c[0] != held and c)(self.desktop.grey(*area)),
+                               what="the strip running again")
+        jump = self.shift(held, after, width, height, 500)
+        # At most what the time since Resume allows, at 200 px/s.
+        self.assertLess(jump, 200 * (when - resumed) + 40, "no jump on resuming")
+
     def test_slow_moves_100_px_per_second(self):
         self.assertAlmostEqual(self.measure_speed("LENTAVO"), 100, delta=20)
 
     def test_fast_moves_200_px_per_second(self):
         self.assertAlmostEqual(self.measure_speed("PRESTAVO"), 200, delta=40)
+
+    def test_after_a_pause_it_goes_on_from_where_it_stood_at_its_speed(self):
+        self.assertAlmostEqual(self.measure_speed("PRESTAVO", pause=True), 200, delta=40)
 
     def test_banner_first_then_the_applied_text(self):
         # A small fast ticker: the banner passes in about six seconds.
@@ -980,6 +1003,27 @@ class Places(DesktopCase):
         self.assertIn(b"windowpos x = 100\nwindowpos y = 100\n", stored, "the host's place, not the one given")
         self.assertIn(b"ticker frame = ON\n", stored)
 
+    def test_the_configuration_window_moves_only_when_the_ticker_hides_its_title_bar(self):
+        """The framed ticker's frame ends above the window's title bar: the
+        window stays where the host put it, half off the screen; a little
+        higher, the frame would hide the title bar and the window moves."""
+        if self.desktop.wm_name == "metacity":
+            self.skipTest("metacity pulls a window half off the screen onto it")
+        for y, stays in ((60, True), (30, False)):
+            layout = ini(x=-40, y=y, tx=-20, ty=-15, tw=400, th=40, tf="ON")
+            run = self.start(files={"Ticker.ini": layout})
+            ticker = self.frame_of(run.ticker)
+            wait_for(lambda: self.frame_of(run.config)["y"] in ((y,) if stays else range(ticker["y"] + ticker["h"], 1000)),
+                     timeout=3, what=f"the window's place with y = {y}")
+            time.sleep(0.5)
+            config = self.frame_of(run.config)
+            if stays:
+                self.assertEqual((config["x"], config["y"]), (-40, y), (ticker, config, self.desktop.wm_name))
+            else:
+                self.assertGreaterEqual(config["y"], ticker["y"] + ticker["h"], (ticker, config))
+            self.assertEqual(run.close(), 0)
+            self.assertEqual(run.read("Ticker.ini"), layout, "the host's place kept either way")
+
     def test_a_moved_window_comes_back_where_the_host_left_it(self):
         run = self.start(files={"Ticker.ini": ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)})
         # Clear of the ticker's new place: under it, it would start elsewhere.
@@ -1014,6 +1058,53 @@ class Places(DesktopCase):
         time.sleep(0.5)
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout, self.desktop.wm_name)
+
+    def test_paused_it_stands_still_and_hidden_it_comes_back_where_it_was(self):
+        layout = ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)
+        run = self.start(files={"Ticker.ini": layout})
+        inside, frame = self.inside(run.ticker), self.frame_of(run.ticker)
+        area = inside
+
+        def shot():
+            return self.desktop.grey(*area)[0]
+
+        # The banner on its way across: two looks differ while it runs.
+        wait_for(lambda: self.lit(area) > 0, what="the banner on the strip")
+        self.assertNotEqual(shot(), shot(), "it runs")
+        self.desktop.key(run.config, "ctrl+p")
+        held = wait_for(lambda: (lambda a, b: a == b and a)(shot(), shot()), what="the strip standing still")
+        self.assertEqual(shot(), held, "still, look after look")
+        self.desktop.key(run.config, "ctrl+p")
+        wait_for(lambda: shot() != held, what="the strip running again")
+
+        for _ in range(2):
+            self.desktop.key(run.config, "ctrl+h")
+            wait_for(lambda: not self.desktop.info(run.ticker)["viewable"], what="the ticker gone")
+            self.desktop.key(run.config, "ctrl+h")
+            wait_for(lambda: self.desktop.info(run.ticker)["viewable"], what="the ticker back")
+            wait_for(lambda: self.inside(run.ticker) == inside, timeout=3, what="the ticker where it was")
+            self.assertEqual(self.frame_of(run.ticker), frame, self.desktop.wm_name)
+        time.sleep(0.5)
+        self.assertEqual(self.inside(run.ticker), inside)
+        self.assertEqual(run.close(), 0)
+        self.assertEqual(run.read("Ticker.ini"), layout, "neither state nor a place of the window manager's kept")
+
+    def test_setup_while_hidden_stores_the_place_as_setup_while_shown(self):
+        """Off the screen the ticker has no frame to measure; the next start's
+        bare strip must still come where its inside was."""
+        layout = ini(x=300, y=200, tx=30, ty=640, tw=600, th=50)
+        stored = []
+        for hidden in (False, True):
+            run = self.start(files={"Ticker.ini": layout})
+            if hidden:
+                self.desktop.key(run.config, "ctrl+h")
+                wait_for(lambda: not self.desktop.info(run.ticker)["viewable"], what="the ticker gone")
+            self.desktop.key(run.config, "alt+s")
+            self.desktop.answer("Setup", "Return")
+            self.assertEqual(run.close(), 0)
+            stored.append(run.read("Ticker.ini"))
+        self.assertIn(b"ticker frame = OFF\n", stored[1])
+        self.assertEqual(stored[1], stored[0], self.desktop.wm_name)
 
     def test_the_configuration_window_keeps_its_size(self):
         run = self.start()

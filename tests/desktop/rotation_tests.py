@@ -132,7 +132,7 @@ class Rotations(DesktopCase):
 
     def line(self, run):
         tree = self.tree(run) or {"children": []}
-        return next((n["name"] for n in sl.nodes(tree) if n["name"].startswith(("Singers:", "List:"))), None)
+        return next((n["name"] for n in sl.nodes(tree) if n["name"].startswith(("Singers (", "List (", "List: none"))), None)
 
     def test_openkjs_rotation_shows_the_next_singers_and_nothing_is_written(self):
         data = tempfile.mkdtemp(prefix="ticker-openkj-")
@@ -149,7 +149,7 @@ class Rotations(DesktopCase):
         run = self.start(program="PRESTAVO", files=files)
         message = stamp(os.path.join(run.folder, "Ticker.txt"))
         self.shows(run, "Now singing: Bob \u2022 Up next: 1) Sally 2) Tom 3) Ana")
-        self.assertEqual(self.line(run), f"Singers: OpenKJ database {database} (followed)")
+        self.assertEqual(self.line(run), f"Singers (followed): OpenKJ database {database}")
         # Sally starts her song: marked sung, at the top, named in the settings.
         openkj.rotate([(3, "Sally", 0, 1), (5, "Cy", 0, 0), (4, "Tom", 2, 0), (6, "Dee", 0, 2), (1, "Ana", 1, 1),
                        (2, "Bob", 0, 1)], 3)
@@ -181,7 +181,7 @@ class Rotations(DesktopCase):
         self.shows(run, "Up next: 1) Tom")
         pi.shutdown()
         pi.server_close()
-        wait_for(lambda: (self.line(run) or "").startswith(f"Singers: PiKaraoke {pi.address()} (not reachable"),
+        wait_for(lambda: (self.line(run) or "").startswith(f"Singers (not reachable"),
                  what="the line saying PiKaraoke is not reachable")
         self.shows(run, "Up next: 1) Tom", timeout=5)
         self.assertEqual(run.close(), 0)

@@ -301,6 +301,27 @@ class Access(DesktopCase):
         wait_for(lambda: note(self.tree(run)) is None, what="the note to go")
         self.assertEqual(run.close(), 0)
 
+    def test_pause_and_hide_say_their_keys_and_the_note_says_how_the_strip_stands(self):
+        run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann"})
+        tree = self.wait_tree(run, lambda t: len(t["children"]) >= 2, "both windows on AT-SPI")
+
+        def button(tree, name):
+            config = self.window(tree, "Video Ticker Configuration")
+            return next((n for n in nodes(config) if n["role"] == "push button" and n["name"] == name), None)
+
+        def note(tree, said):
+            return next((n for n in nodes(tree) if n["name"] == said and n["showing"]), None)
+
+        for name, keys, then, said in (("Pause", "ctrl+p", "Resume", "Paused"), ("Hide", "ctrl+h", "Show", "Hidden")):
+            self.assertIn("Ctrl+" + keys[-1].upper(), button(tree, name)["description"])
+            self.desktop.key(run.config, keys)
+            tree = self.wait_tree(run, lambda t: button(t, then) and note(t, said), f"{then} and {said!r} said")
+            self.assertEqual(note(tree, said)["role"], "alert")
+            self.assertIn("Ctrl+" + keys[-1].upper(), button(tree, then)["description"])
+            self.desktop.key(run.config, keys)
+            tree = self.wait_tree(run, lambda t: button(t, name) and not note(t, said), f"{name} again")
+        self.assertEqual(run.close(), 0)
+
     def test_each_note_and_bar_is_spoken_once_as_it_appears_and_the_keyboard_stays(self):
         run = self.start(program="PRESTAVO", files={"Ticker.ini": ini(tw=200, th=40), "Ticker.txt": b"Ann"})
         self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann", "the first message on the ticker")
@@ -335,8 +356,8 @@ class Access(DesktopCase):
         self.assertEqual(len(spoken("Not saved:")), len(set(spoken("Not saved:"))), listener.heard())
         focused = [(n["role"], n["name"]) for n in nodes(self.tree(run)) if n["focused"] and n["role"] != "filler"]
         self.assertEqual(focused, [("text", "Message for the ticker")])
-        # Choose..., Setup, Apply, then the bar's "Take".
-        self.desktop.key(run.config, "Tab", "Tab", "Tab", "Tab", "Return")
+        # Choose..., Setup, Pause, Hide, Apply, then the bar's "Take".
+        self.desktop.key(run.config, "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return")
         wait_for(lambda: self.ticker_text(self.tree(run)) == "From the script" or None, timeout=60,
                  what="the file's text taken by Return")
         self.assertEqual(run.close(), 0)

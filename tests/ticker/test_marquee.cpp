@@ -157,4 +157,32 @@ INSTANTIATE_TEST_SUITE_P(Frames, MarqueeSpeed,
                                            Pace{"SlowOneLongStall", 1, {16ms, 16ms, 3s, 16ms}}),
                          [](const ::testing::TestParamInfo<Pace> &param) { return std::string(param.param.name); });
 
+// Held, the text stays where it was whatever the frames; going again, it
+// moves on from there at the same speed, as if the pause had not been.
+TEST(Marquee, AHeldTextStaysStillAndGoesOnFromThereAtItsSpeed)
+{
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        Ticker t{Marquee(step, QStringLiteral("banner")), QSize(100'000, line_height)};
+        ASSERT_EQ(t.Tick(), Step::Placed);
+        t.Frame(1234ms);
+        const Clock::time_point held_at = t.now + 3ms;
+        const qreal held_x = t.marquee.AnchorAt(held_at).x();
+        t.marquee.Hold(held_at);
+        t.marquee.Hold(held_at + 1s);  // a second Hold changes nothing
+        for (const Clock::duration gap : {16ms, 16ms, 5000ms, 40000ms}) {
+            ASSERT_EQ(t.Frame(gap), Step::Moved);
+            EXPECT_DOUBLE_EQ(t.marquee.Anchor().x(), held_x);
+        }
+        const Clock::time_point went_at = t.now + 7ms;
+        t.marquee.Go(went_at);
+        t.marquee.Go(went_at + 1s);
+        for (const Clock::duration gap : {16ms, 17ms, 2000ms}) {
+            t.Frame(gap);
+            const double seconds = std::chrono::duration<double>(t.now - went_at).count();
+            EXPECT_NEAR(t.marquee.Anchor().x(), held_x - 100.0 * step * seconds, 1e-6);
+        }
+    }
+}
+
 }  // namespace

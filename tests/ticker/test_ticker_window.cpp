@@ -223,6 +223,62 @@ TEST(TickerWindow, PaintsOnlyWhatMovesAndNothingWhenNothingDoes)
     EXPECT_EQ(still.Item().Anchor(), QPointF(400, 20));
 }
 
+TEST(TickerWindow, PausedOrHiddenItHoldsItsPixelsAndGoesOnFromThereAtItsSpeed)
+{
+    using namespace std::chrono_literals;
+    QWidget owner;
+    const QRect place(0, 0, 400, 40);
+    // Another strip that runs on: its moves are the time that passes.
+    TickerWindow witness(&owner, QRect(0, 100, 400, 40), false, 2);
+    witness.show();
+    witness.BackgroundTask();
+    const auto witness_moves = [&](qreal px) {
+        const qreal from = witness.Item().Anchor().x();
+        return SpinUntil([&] { return witness.Item().Anchor().x() < from - px; });
+    };
+    struct Case {
+        const char *what;
+        std::function<void(TickerWindow &, bool)> set;
+    };
+    for (const Case &c : {Case{"paused", [](TickerWindow &w, bool on) { w.SetPaused(on); }},
+                          Case{"hidden", [](TickerWindow &w, bool on) { w.SetHidden(on); }},
+                          Case{"paused and hidden", [](TickerWindow &w, bool on) {
+                                   w.SetPaused(on);
+                                   w.SetHidden(on);
+                               }}}) {
+        SCOPED_TRACE(c.what);
+        TickerWindow cw(&owner, place, false, 2);
+        cw.show();
+        cw.BackgroundTask();
+        const qreal start = cw.Item().Anchor().x();
+        ASSERT_TRUE(SpinUntil([&] { return cw.Item().Anchor().x() < start - 30; }));
+        c.set(cw, true);
+        const qreal held = cw.Item().Anchor().x();
+        const QImage still = cw.canvas->grab().toImage();
+        EXPECT_FALSE(cw.Frames().Asked()) << "no frame asked for";
+        ASSERT_TRUE(witness_moves(40));
+        EXPECT_EQ(cw.Item().Anchor().x(), held);
+        EXPECT_FALSE(cw.Frames().Asked());
+        if (!cw.Hidden()) {
+            EXPECT_EQ(cw.canvas->grab().toImage(), still) << "not a pixel moved";
+        }
+
+        const auto before = Marquee::Clock::now();
+        c.set(cw, false);
+        const auto after = Marquee::Clock::now();
+        EXPECT_EQ(cw.Item().Anchor().x(), held) << "no jump on the way out";
+        EXPECT_TRUE(cw.Frames().Asked());
+        EXPECT_TRUE(cw.isVisible());
+        EXPECT_EQ(cw.geometry(), place);
+        // From there at 200 px/s, as if the pause had not been.
+        const auto later = after + 1s;
+        cw.ShowFrame(later);
+        const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        EXPECT_GE(cw.Item().Anchor().x(), held - 200 * seconds(later - before) - 1e-6);
+        EXPECT_LE(cw.Item().Anchor().x(), held - 200 * seconds(later - after) + 1e-6);
+    }
+}
+
 TEST(TickerWindow, DrawsTheTextAtItsFractionalPlace)
 {
     // A quarter pixel to the left moves the ink: the text is not rounded to
