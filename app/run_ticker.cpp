@@ -60,13 +60,6 @@ constexpr QtOption qt_options[] = {
     {"testability", "", "Loads the testability plugin."},
 };
 
-// The two programs, by the word a second start sends.
-struct Speed {
-    const char *word;
-    const char *program;
-};
-constexpr Speed speeds[] = {{"slow", "Lentavo"}, {"fast", "Prestavo"}};
-
 bool TakesValue(const QtOption &option)
 {
     return *option.value != '\0';
@@ -76,17 +69,17 @@ bool TakesValue(const QtOption &option)
 // system is needed, so that --help works without a display. Returns the exit
 // status when the program is not to start, and tells whether a platform was
 // chosen on the command line.
-std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &name, int scroll_step,
+std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &name, const TickerSpeed &speed,
                                    bool &platform_chosen)
 {
     // Qt's options shown (--help-all) or not (--help).
-    const auto parser_for = [scroll_step](QCommandLineParser &parser, bool show_qt) {
+    const auto parser_for = [&speed](QCommandLineParser &parser, bool show_qt) {
         // Qt's single-dash words (-platform xcb), and -h and -v as well.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(
             QStringLiteral("Scrolls the host's message on an always-on-top strip over the video, %1 pixels per "
                            "second. Keeps Ticker.ini and Ticker.txt in the working directory.")
-                .arg(PixelsPerSecond(scroll_step)));
+                .arg(speed.pixels_per_second));
         parser.addHelpOption();
         parser.addVersionOption();
         for (const QtOption &option : qt_options) {
@@ -157,14 +150,14 @@ std::vector<QByteArray> ForQt(int argc, char *argv[])
     return out;
 }
 
-int RunTicker(int argc, char *argv[], int scroll_step)
+int RunTicker(int argc, char *argv[], const TickerSpeed &own)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
+    const QString name = QFileInfo(arguments.value(0, QString::fromLatin1(own.name))).fileName();
     bool platform_chosen = false;
-    if (const auto status = ReadCommandLine(arguments, name, scroll_step, platform_chosen))
+    if (const auto status = ReadCommandLine(arguments, name, own, platform_chosen))
         return *status;
 
     std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
@@ -199,7 +192,6 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
 
-    const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
     // Each program its own icon, in the sizes the resources hold, each in a
     // folder named after it; smallest first, as window managers read them.
     std::vector<int> sizes;
@@ -207,12 +199,12 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         sizes.push_back(size.toInt());
     std::sort(sizes.begin(), sizes.end());
     QIcon icon;
-    const QString icon_name = QString::fromLatin1(own.program).toLower();
+    const QString icon_name = QString::fromLatin1(own.name);
     for (const int size : sizes)
         icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(icon_name), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    const Speed &other = speeds[scroll_step == 1 ? 1 : 0];
+    const TickerSpeed &other = OtherSpeed(own);
     // Named before anything can delete it, so that messages can still name it.
     const QString folder = QDir::toNativeSeparators(WorkingFolder());
     SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
@@ -268,11 +260,11 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
                                     "The %4 ticker, %5, did not start. To start it, first close the \"%6\" "
                                     "window of the %1 ticker, %2.")
-                         .arg(QLatin1String(own.word), QLatin1String(own.program), folder,
-                              QLatin1String(other.word), QLatin1String(other.program),
+                         .arg(QLatin1String(own.word), QLatin1String(own.title), folder,
+                              QLatin1String(other.word), QLatin1String(other.title),
                               QLatin1String(config_window_title))});
     });
 
-    ZozedizUdediz gui(scroll_step);
+    ZozedizUdediz gui(own.step);
     return gui.exit_status;
 }
