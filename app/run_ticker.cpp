@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 #include <optional>
+#include <utility>
 
 #include "configuration/message_boxes.h"
 #include "app/single_instance.h"
@@ -150,17 +151,20 @@ std::vector<QByteArray> ForQt(int argc, char *argv[])
     return out;
 }
 
-int RunTicker(int argc, char *argv[], const TickerSpeed &own)
+namespace {
+
+QStringList Arguments(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString name = QFileInfo(arguments.value(0, QString::fromLatin1(own.name))).fileName();
-    bool platform_chosen = false;
-    if (const auto status = ReadCommandLine(arguments, name, own, platform_chosen))
-        return *status;
+    return arguments;
+}
 
-    std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
+// The window system to show the windows on, added to Qt's arguments where
+// the program chooses it. Returns the exit status when there is none.
+std::optional<int> ChooseDisplay(const QString &name, bool platform_chosen, std::vector<QByteArray> &qt_arguments)
+{
     switch (ChooseWindowSystem(platform_chosen || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))) {
     case WindowSystem::AsChosen:
         break;
@@ -178,22 +182,42 @@ int RunTicker(int argc, char *argv[], const TickerSpeed &own)
                      qPrintable(name), qPrintable(qEnvironmentVariable("WAYLAND_DISPLAY")));
         return 1;
     }
-    std::vector<char *> qt_argv;
-    for (QByteArray &argument : qt_arguments)
-        qt_argv.push_back(argument.data());
-    int qt_argc = int(qt_argv.size());
-    qt_argv.push_back(nullptr);
+    return std::nullopt;
+}
 
-    QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
-    QApplication app(qt_argc, qt_argv.data());
+// Qt's arguments as QApplication takes them, kept for as long as it runs:
+// it holds on to the count and the words.
+class QtCommandLine {
+public:
+    explicit QtCommandLine(std::vector<QByteArray> arguments) : words(std::move(arguments))
+    {
+        for (QByteArray &word : words)
+            pointers.push_back(word.data());
+        count = int(pointers.size());
+        pointers.push_back(nullptr);
+    }
+    int &Count() { return count; }
+    char **Words() { return pointers.data(); }
+
+private:
+    std::vector<QByteArray> words;
+    std::vector<char *> pointers;
+    int count = 0;
+};
+
+void SayWhatWaylandCannot(const QString &name)
+{
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         std::fprintf(stderr,
                      "%s: on Wayland the ticker can be neither placed nor kept on top of the video; "
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
+}
 
-    // Each program its own icon, in the sizes the resources hold, each in a
-    // folder named after it; smallest first, as window managers read them.
+// Each program its own icon, in the sizes the resources hold, each in a
+// folder named after it; smallest first, as window managers read them.
+void SetProgramIcon(const TickerSpeed &own)
+{
     std::vector<int> sizes;
     for (const QString &size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
         sizes.push_back(size.toInt());
@@ -203,11 +227,12 @@ int RunTicker(int argc, char *argv[], const TickerSpeed &own)
     for (const int size : sizes)
         icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(icon_name), QSize(size, size));
     QApplication::setWindowIcon(icon);
+}
 
-    const TickerSpeed &other = OtherSpeed(own);
-    // Named before anything can delete it, so that messages can still name it.
-    const QString folder = QDir::toNativeSeparators(WorkingFolder());
-    SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
+// The folder's lock, or the running copy told of this start. Returns the
+// exit status when this copy is not to run.
+std::optional<int> ClaimTheFolder(SingleInstance &instance, const QString &name, const QString &folder)
+{
     // A wait for the running copy that lasts is said on standard error and on
     // the screen: the host starts the program without a console.
     std::unique_ptr<QProgressDialog> waiting;
@@ -245,7 +270,14 @@ int RunTicker(int argc, char *argv[], const TickerSpeed &own)
         return 1;
     }
     }
-    instance.Listen([&own, &other, &folder](const QString &later) {
+    return std::nullopt;
+}
+
+// A later start in the folder brings the windows forward; one of the other
+// speed is told why it did not start.
+void AnswerLaterStarts(SingleInstance &instance, const TickerSpeed &own, const QString &folder)
+{
+    instance.Listen([&own, &other = OtherSpeed(own), folder](const QString &later) {
         ConfigWindow *config = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *found = dynamic_cast<ConfigWindow *>(window))
@@ -264,7 +296,41 @@ int RunTicker(int argc, char *argv[], const TickerSpeed &own)
                               QLatin1String(other.word), QLatin1String(other.title),
                               QLatin1String(config_window_title))});
     });
+}
 
+// The windows, until the run ends; its exit status.
+int RunTheWindows(const TickerSpeed &own)
+{
     ZozedizUdediz gui(own.step);
     return gui.exit_status;
+}
+
+}  // namespace
+
+int RunTicker(int argc, char *argv[], const TickerSpeed &own)
+{
+    const QStringList arguments = Arguments(argc, argv);
+    const QString name = QFileInfo(arguments.value(0, QString::fromLatin1(own.name))).fileName();
+    bool platform_chosen = false;
+    if (const auto status = ReadCommandLine(arguments, name, own, platform_chosen))
+        return *status;
+
+    std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
+    if (const auto status = ChooseDisplay(name, platform_chosen, qt_arguments))
+        return *status;
+
+    QtCommandLine qt(std::move(qt_arguments));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
+    QApplication app(qt.Count(), qt.Words());
+    SayWhatWaylandCannot(name);
+    SetProgramIcon(own);
+
+    // Named before anything can delete it, so that messages can still name it.
+    const QString folder = QDir::toNativeSeparators(WorkingFolder());
+    SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
+    if (const auto status = ClaimTheFolder(instance, name, folder))
+        return *status;
+    AnswerLaterStarts(instance, own, folder);
+
+    return RunTheWindows(own);
 }
