@@ -279,6 +279,8 @@ void KeptFiles::FollowSoon()
     saver->Look(message_file_name, [this](const Sighting &seen) {
         looking = false;
         Follow(seen);
+        if (on_looked)
+            on_looked();
         if (look_again) {
             look_again = false;
             FollowSoon();
@@ -296,7 +298,10 @@ FollowStep KeptFiles::FollowMessageFile()
     // outcomes run here, but none of them follows: a change they met is
     // left to the watch.
     saver->Settle();
-    return Follow(Look(message_file_name));
+    const FollowStep step = Follow(Look(message_file_name));
+    if (on_looked)
+        on_looked();
+    return step;
 }
 
 FollowStep KeptFiles::Follow(const Sighting &seen)

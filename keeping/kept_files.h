@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "keeping/follow_rule.h"
 #include "keeping/save_schedule.h"
@@ -64,6 +65,9 @@ public:
     // "Ticker.txt" looked at now, once the program's own saves are known:
     // the editor follows another program's change, or the host chooses.
     FollowStep FollowMessageFile();
+    // Called each time a look at "Ticker.txt" has been decided on, whatever
+    // it found and whichever way it was asked for.
+    void OnLooked(std::function<void()> handler) { on_looked = std::move(handler); }
 
     // Typing kept by a run that ended before "Ticker.txt" took it, if any;
     // it stays kept until it is taken or given up.
@@ -197,4 +201,5 @@ private:
     std::optional<QByteArray> copy_bytes;
 
     std::unique_ptr<QObject> end_signals;
+    std::function<void()> on_looked;
 };
