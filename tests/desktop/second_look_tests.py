@@ -16,7 +16,6 @@ import subprocess
 import sys
 import threading
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
