@@ -414,6 +414,15 @@ class DesktopCase(unittest.TestCase):
         data, _ = self.desktop.grey(*area)
         return sum(1 for b in data if b > 128)
 
+    def width_inside(self, area, margin=40):
+        """How wide the text is that is wholly on the strip now, `margin`
+        pixels of dark at either end, more than any gap between two words;
+        0 when none is."""
+        data, _ = self.desktop.grey(*area)
+        w, h = area[2], area[3]
+        lit = [x for x in range(w) if any(data[y * w + x] > 128 for y in range(h))]
+        return lit[-1] - lit[0] + 1 if lit and lit[0] >= margin and lit[-1] < w - margin else 0
+
 
 class Windows(DesktopCase):
     def test_defaults_place_both_windows(self):
@@ -513,10 +522,11 @@ class Windows(DesktopCase):
         d.key(run.config, "ctrl+a")
         d.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
         d.key(run.config, "alt+a")
+        # The strips' motion is the time: no sign but the pixels, which the
+        # banner and the text light alike.
         time.sleep(8)
         for applied in (run, other):
-            t = d.info(applied.ticker)
-            self.assertGreater(self.lit((t["x"], t["y"], t["w"], t["h"])), 0, "applied by the keyboard")
+            self.assertGreater(self.lit(d.area(applied.ticker)), 0, "applied by the keyboard")
         self.assertEqual(other.close(), 0)
         self.assertEqual(run.close(), 0)
 
@@ -902,8 +912,9 @@ class Following(DesktopCase):
                                      if any(data[y * t["w"] + x] > 128 for y in range(t["h"]))))
             return most
 
-        # After the banner, "Hi     Ann" (some 150 px) passes every few seconds.
-        time.sleep(4.5)
+        # After the banner (some 290 px), "Hi     Ann" (some 150 px) passes
+        # every few seconds.
+        wait_for(lambda: 0 < self.width_inside(area) < 200, 20, what="the banner gone")
         narrow = widest(4)
         self.assertGreater(narrow, 0, "the host's text and the list on the strip")
         self.assertLess(narrow, 160, "the doubled list shown once")
