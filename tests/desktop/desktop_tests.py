@@ -522,11 +522,11 @@ class Windows(DesktopCase):
         d.key(run.config, "ctrl+a")
         d.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
         d.key(run.config, "alt+a")
-        # The strips' motion is the time: no sign but the pixels, which the
-        # banner and the text light alike.
-        time.sleep(8)
+        # The five words (some 280 px) wholly on the strip, wider than the
+        # banner (some 220 px) ever is.
         for applied in (run, other):
-            self.assertGreater(self.lit(d.area(applied.ticker)), 0, "applied by the keyboard")
+            self.assertTrue(until(lambda: self.width_inside(d.area(applied.ticker)) > 250, 20),
+                            "applied by the keyboard")
         self.assertEqual(other.close(), 0)
         self.assertEqual(run.close(), 0)
 
@@ -740,8 +740,9 @@ class Scrolling(DesktopCase):
         run = self.start(program="PRESTAVO", files=files)
         self.desktop.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
         self.desktop.click(run.config, 500, 327)  # Apply
-        time.sleep(8.5 - 1)
-        self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
+        # The five words (some 280 px) wholly on the strip, wider than the
+        # banner (some 220 px) ever is.
+        self.assertTrue(until(lambda: self.width_inside(area) > 250, 20), "the applied text follows the banner")
         run.close()
 
 
