@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 #include <optional>
+#include <utility>
 
 #include "configuration/message_boxes.h"
 #include "app/single_instance.h"
@@ -60,13 +61,6 @@ constexpr QtOption qt_options[] = {
     {"testability", "", "Loads the testability plugin."},
 };
 
-// The two programs, by the word a second start sends.
-struct Speed {
-    const char *word;
-    const char *program;
-};
-constexpr Speed speeds[] = {{"slow", "Lentavo"}, {"fast", "Prestavo"}};
-
 bool TakesValue(const QtOption &option)
 {
     return *option.value != '\0';
@@ -76,17 +70,17 @@ bool TakesValue(const QtOption &option)
 // system is needed, so that --help works without a display. Returns the exit
 // status when the program is not to start, and tells whether a platform was
 // chosen on the command line.
-std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &name, int scroll_step,
+std::optional<int> ReadCommandLine(const QStringList &arguments, const QString &name, const TickerSpeed &speed,
                                    bool &platform_chosen)
 {
     // Qt's options shown (--help-all) or not (--help).
-    const auto parser_for = [scroll_step](QCommandLineParser &parser, bool show_qt) {
+    const auto parser_for = [&speed](QCommandLineParser &parser, bool show_qt) {
         // Qt's single-dash words (-platform xcb), and -h and -v as well.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(
             QStringLiteral("Scrolls the host's message on an always-on-top strip over the video, %1 pixels per "
                            "second. Keeps Ticker.ini and Ticker.txt in the working directory.")
-                .arg(PixelsPerSecond(scroll_step)));
+                .arg(speed.pixels_per_second));
         parser.addHelpOption();
         parser.addVersionOption();
         for (const QtOption &option : qt_options) {
@@ -157,17 +151,20 @@ std::vector<QByteArray> ForQt(int argc, char *argv[])
     return out;
 }
 
-int RunTicker(int argc, char *argv[], int scroll_step)
+namespace {
+
+QStringList Arguments(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString name = QFileInfo(arguments.value(0, QStringLiteral("lentavo"))).fileName();
-    bool platform_chosen = false;
-    if (const auto status = ReadCommandLine(arguments, name, scroll_step, platform_chosen))
-        return *status;
+    return arguments;
+}
 
-    std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
+// The window system to show the windows on, added to Qt's arguments where
+// the program chooses it. Returns the exit status when there is none.
+std::optional<int> ChooseDisplay(const QString &name, bool platform_chosen, std::vector<QByteArray> &qt_arguments)
+{
     switch (ChooseWindowSystem(platform_chosen || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))) {
     case WindowSystem::AsChosen:
         break;
@@ -185,37 +182,57 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      qPrintable(name), qPrintable(qEnvironmentVariable("WAYLAND_DISPLAY")));
         return 1;
     }
-    std::vector<char *> qt_argv;
-    for (QByteArray &argument : qt_arguments)
-        qt_argv.push_back(argument.data());
-    int qt_argc = int(qt_argv.size());
-    qt_argv.push_back(nullptr);
+    return std::nullopt;
+}
 
-    QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
-    QApplication app(qt_argc, qt_argv.data());
+// Qt's arguments as QApplication takes them, kept for as long as it runs:
+// it holds on to the count and the words.
+class QtCommandLine {
+public:
+    explicit QtCommandLine(std::vector<QByteArray> arguments) : words(std::move(arguments))
+    {
+        for (QByteArray &word : words)
+            pointers.push_back(word.data());
+        count = int(pointers.size());
+        pointers.push_back(nullptr);
+    }
+    int &Count() { return count; }
+    char **Words() { return pointers.data(); }
+
+private:
+    std::vector<QByteArray> words;
+    std::vector<char *> pointers;
+    int count = 0;
+};
+
+void SayWhatWaylandCannot(const QString &name)
+{
     if (WindowSystemInUse() == RunningOn::Wayland)
         std::fprintf(stderr,
                      "%s: on Wayland the ticker can be neither placed nor kept on top of the video; "
                      "run it on X11 or XWayland (with DISPLAY set and no -platform or QT_QPA_PLATFORM)\n",
                      qPrintable(name));
+}
 
-    const Speed &own = speeds[scroll_step == 1 ? 0 : 1];
-    // Each program its own icon, in the sizes the resources hold, each in a
-    // folder named after it; smallest first, as window managers read them.
+// Each program its own icon, in the sizes the resources hold, each in a
+// folder named after it; smallest first, as window managers read them.
+void SetProgramIcon(const TickerSpeed &own)
+{
     std::vector<int> sizes;
     for (const QString &size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
         sizes.push_back(size.toInt());
     std::sort(sizes.begin(), sizes.end());
     QIcon icon;
-    const QString icon_name = QString::fromLatin1(own.program).toLower();
+    const QString icon_name = QString::fromLatin1(own.name);
     for (const int size : sizes)
         icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(icon_name), QSize(size, size));
     QApplication::setWindowIcon(icon);
+}
 
-    const Speed &other = speeds[scroll_step == 1 ? 1 : 0];
-    // Named before anything can delete it, so that messages can still name it.
-    const QString folder = QDir::toNativeSeparators(WorkingFolder());
-    SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
+// The folder's lock, or the running copy told of this start. Returns the
+// exit status when this copy is not to run.
+std::optional<int> ClaimTheFolder(SingleInstance &instance, const QString &name, const QString &folder)
+{
     // A wait for the running copy that lasts is said on standard error and on
     // the screen: the host starts the program without a console.
     std::unique_ptr<QProgressDialog> waiting;
@@ -253,7 +270,14 @@ int RunTicker(int argc, char *argv[], int scroll_step)
         return 1;
     }
     }
-    instance.Listen([&own, &other, &folder](const QString &later) {
+    return std::nullopt;
+}
+
+// A later start in the folder brings the windows forward; one of the other
+// speed is told why it did not start.
+void AnswerLaterStarts(SingleInstance &instance, const TickerSpeed &own, const QString &folder)
+{
+    instance.Listen([&own, &other = OtherSpeed(own), folder](const QString &later) {
         ConfigWindow *config = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *found = dynamic_cast<ConfigWindow *>(window))
@@ -268,11 +292,45 @@ int RunTicker(int argc, char *argv[], int scroll_step)
                      QStringLiteral("The %1 ticker, %2, runs with the files in this folder:\n%3\n\n"
                                     "The %4 ticker, %5, did not start. To start it, first close the \"%6\" "
                                     "window of the %1 ticker, %2.")
-                         .arg(QLatin1String(own.word), QLatin1String(own.program), folder,
-                              QLatin1String(other.word), QLatin1String(other.program),
+                         .arg(QLatin1String(own.word), QLatin1String(own.title), folder,
+                              QLatin1String(other.word), QLatin1String(other.title),
                               QLatin1String(config_window_title))});
     });
+}
 
-    ZozedizUdediz gui(scroll_step, instance.Warning());
+// The windows, until the run ends; its exit status.
+int RunTheWindows(const TickerSpeed &own, const QString &warning)
+{
+    ZozedizUdediz gui(own.step, warning);
     return gui.exit_status;
+}
+
+}  // namespace
+
+int RunTicker(int argc, char *argv[], const TickerSpeed &own)
+{
+    const QStringList arguments = Arguments(argc, argv);
+    const QString name = QFileInfo(arguments.value(0, QString::fromLatin1(own.name))).fileName();
+    bool platform_chosen = false;
+    if (const auto status = ReadCommandLine(arguments, name, own, platform_chosen))
+        return *status;
+
+    std::vector<QByteArray> qt_arguments = ForQt(argc, argv);
+    if (const auto status = ChooseDisplay(name, platform_chosen, qt_arguments))
+        return *status;
+
+    QtCommandLine qt(std::move(qt_arguments));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TICKER_VERSION));
+    QApplication app(qt.Count(), qt.Words());
+    SayWhatWaylandCannot(name);
+    SetProgramIcon(own);
+
+    // Named before anything can delete it, so that messages can still name it.
+    const QString folder = QDir::toNativeSeparators(WorkingFolder());
+    SingleInstance instance(QStringLiteral("."), QString::fromLatin1(own.word));
+    if (const auto status = ClaimTheFolder(instance, name, folder))
+        return *status;
+    AnswerLaterStarts(instance, own, folder);
+
+    return RunTheWindows(own, instance.Warning());
 }

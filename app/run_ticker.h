@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <vector>
 
-// The whole program as both entry points run it; returns its exit status.
-int RunTicker(int argc, char *argv[], int scroll_step);
+#include "ticker/ticker_speed.h"
+
+// The whole program at `speed`, as both programs run it; returns its exit
+// status.
+int RunTicker(int argc, char *argv[], const TickerSpeed &speed);
 
 // The arguments as QApplication takes them: Qt's options given as
 // -option=value or --option=value become -option value, which is the only

@@ -25,6 +25,7 @@
 #include "store/whole_file.h"
 #include "ticker/text_prep.h"
 #include "ticker/ticker_window.h"
+#include "ticker/ticker_speed.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr qsizetype short_text = 100;
 constexpr qsizetype long_text = 70 * 1024;
 
 // A ticker whose item is scrolling through the middle of the given text, on
-// a clock of its own that moves 10 ms a frame (1 px at the slow speed).
+// a clock of its own that moves 10 ms a frame (one tick).
 struct Scrolling {
     QWidget owner;
     TickerWindow cw;
@@ -219,10 +220,12 @@ double RunFor(int ms)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// Pixels per second over 10 s of the real timer, shown on screen and repainted.
+// Pixels per second over 10 s of the real timer, shown on screen and
+// repainted. Arg: the program (0 the slow, 1 the fast).
 void BM_Speed(benchmark::State &state)
 {
-    const int step = int(state.range(0));
+    const TickerSpeed &speed = TickerSpeeds()[state.range(0)];
+    const int step = speed.step;
     for (auto _ : state) {
         QWidget owner;
         TickerWindow cw(&owner, QRect(10, 10, 1920, 80), true, step);
@@ -244,10 +247,10 @@ void BM_Speed(benchmark::State &state)
         const double seconds = RunFor(10000);
         state.SetIterationTime(seconds);
         state.counters["px_per_s"] = moved / seconds;
-        state.counters["target"] = PixelsPerSecond(step);
+        state.counters["target"] = speed.pixels_per_second;
     }
 }
-BENCHMARK(BM_Speed)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Speed)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The CPU the process takes per second of scrolling a 1920 px strip, shown
 // on screen, for each frame source: the display's own (X Present, the
@@ -377,11 +380,11 @@ QString Rotation(int singers, int change)
 // writes it, and then the wait until the new list's left edge comes in at the
 // strip's right edge, over changes spread evenly across the strip's cycle
 // (a 1280 px strip at 40 px, the welcome lines as the host's text). Args:
-// the speed (1 slow, 2 fast) and the singers.
+// the program (0 the slow, 1 the fast) and the singers.
 void BM_ListToTicker(benchmark::State &state)
 {
     using namespace std::chrono;
-    const int step = int(state.range(0));
+    const int step = TickerSpeeds()[state.range(0)].step;
     const int singers = int(state.range(1));
     for (auto _ : state) {
         // The follow, on the real event loop.
@@ -456,7 +459,7 @@ void BM_ListToTicker(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ListToTicker)
-    ->ArgsProduct({{1, 2}, {10, 100}})
+    ->ArgsProduct({{0, 1}, {10, 100}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "keeping/follow_rule.h"
 #include "keeping/follower.h"

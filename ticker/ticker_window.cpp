@@ -123,7 +123,7 @@ TickerWindow::TickerWindow(QWidget *owner, QRect geometry, bool framed, int scro
       pixels_per_second(PixelsPerSecond(scroll_step)),
       marquee(scroll_step, CreditBanner()),
       pending_message{marquee.Pending().Entries()},
-      frames(this, [this](FrameClock::Clock::time_point at) { Frame(at); })
+      frames(this, [this](FrameClock::Clock::time_point at) { BackgroundTask(at); })
 {
     setWindowTitle(QStringLiteral("Video Ticker"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -188,7 +188,7 @@ void TickerWindow::ShowFrame(Marquee::Clock::time_point now)
     canvas->SetAnchor(marquee.Anchor());
 }
 
-void TickerWindow::Frame(Marquee::Clock::time_point at)
+void TickerWindow::BackgroundTask(Marquee::Clock::time_point at)
 {
     ShowFrame(at);
     frames.Next(canvas->PaintNow());
@@ -275,5 +275,5 @@ void TickerWindow::HoldOrGo()
         return;
     const auto now = Marquee::Clock::now();
     marquee.Go(now);
-    Frame(now);
+    BackgroundTask(now);
 }

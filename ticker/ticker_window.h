@@ -79,9 +79,9 @@ public:
     const int font_size;
     TickerCanvas *const canvas;
 
-    // One frame: the text where the time puts it now, painted; asks for the
-    // next frame.
-    void BackgroundTask() { Frame(Marquee::Clock::now()); }
+    // One frame: the text where the time puts it at `at`, painted; asks for
+    // the next frame. What the frame clock calls each beat.
+    void BackgroundTask(Marquee::Clock::time_point at = Marquee::Clock::now());
     // The text where it must be at `now`, marked for painting.
     void ShowFrame(Marquee::Clock::time_point now);
     const FrameClock &Frames() const { return frames; }
@@ -116,7 +116,6 @@ private:
     TickerText WithList(const QStringList &message, qsizetype &list_from) const;
     // The marquee's text on the canvas, and as the window's accessible description.
     void ShowText(const TickerText &text);
-    void Frame(Marquee::Clock::time_point at);
     // Holds the text while paused or hidden, or sets it going again.
     void HoldOrGo();
 

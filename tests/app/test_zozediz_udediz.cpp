@@ -54,7 +54,13 @@ protected:
         InScratchFolder::TearDown();
     }
 
-    void Start() { gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{}); }
+    void Start()
+    {
+        gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{});
+        gui->files->OnLooked([this](const Sighting &, bool) { ++looks; });
+    }
+    // Until "Ticker.txt" has been looked at again, after the `before`th look.
+    bool LookedAgain(int before) { return SpinUntil([&] { return looks > before; }); }
     void Type(const QString &text) { gui->te->setPlainText(text); }
     // Closes the configuration window as its close button would.
     bool Close()
@@ -65,6 +71,7 @@ protected:
     }
 
     std::unique_ptr<ZozedizUdediz> gui;
+    int looks = 0;  // at "Ticker.txt", since the start
 };
 
 class App : public Program {
@@ -489,8 +496,9 @@ TEST_F(Program, TheEditorFollowsAnotherProgramsChangesOfTheMessageFile)
     // Written in place this time, and then deleted: the editor keeps its text.
     WriteFile("Ticker.txt", "Dave");
     ASSERT_TRUE(SpinUntil([&] { return gui->te->toPlainText() == "Dave"; }));
+    const int before = looks;
     ASSERT_TRUE(QFile::remove("Ticker.txt"));
-    SpinUntil([] { return false; }, 600);
+    ASSERT_TRUE(LookedAgain(before)) << "the removal never looked at";
     EXPECT_EQ(gui->te->toPlainText(), "Dave");
     gui->root->move(300, 300);  // the next save writes the message again
     gui->files->AutoSave();
@@ -505,8 +513,9 @@ TEST_F(Program, ItsOwnSavesAreNotTakenForAnotherProgramsChanges)
     Type("Ann");
     gui->files->AutoSave();
     gui->files->WaitForSaves();
+    const int before = looks;
     Type("Ann and Bob");  // typing on while the file's change is looked at
-    SpinUntil([&] { return gui->change_bar->isVisible(); }, 800);
+    ASSERT_TRUE(LookedAgain(before)) << "the save never looked at";
     EXPECT_FALSE(gui->change_bar->isVisible()) << "its own save taken for another program's";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(gui->te->toPlainText(), "Ann and Bob");
@@ -768,8 +777,9 @@ TEST_F(Program, AnotherProgramsFileStaysByteForByteUntilTheHostTypes)
             WriteFile("Ticker.txt", file);
             std::filesystem::last_write_time("Ticker.txt", old_time);
             Start();
-            // The start has looked at the file again; its automatic save.
-            SpinUntil([] { return false; }, 400);
+            // The start's look at the file again, now rather than once the
+            // file has been still; its automatic save.
+            gui->files->FollowMessageFile();
             gui->files->AutoSave();
             gui->files->WaitForSaves();
             EXPECT_EQ(ReadFile("Ticker.txt"), file) << what;

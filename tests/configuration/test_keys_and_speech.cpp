@@ -46,6 +46,7 @@ protected:
     void Start()
     {
         gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{});
+        gui->files->OnLooked([this](const Sighting &, bool) { ++looks; });
         gui->root->activateWindow();
         gui->te->setFocus();
         ASSERT_TRUE(SpinUntil([&] { return gui->te->hasFocus(); }));
@@ -75,6 +76,7 @@ protected:
 
     std::unique_ptr<ZozedizUdediz> gui;
     std::vector<QWidget *> heard;
+    int looks = 0;  // at "Ticker.txt", since the start
 };
 
 TEST_F(Window, TabGoesFromTopToBottomAsTheWindowShowsIt)
@@ -218,8 +220,9 @@ TEST_F(Window, TheChangeBarIsSpokenOnceAndLeavesTheKeyboardInTheEditor)
 {
     OpenTheQuestion();
     // Asked again by a second change while open: still one.
+    const int before = looks;
     ReplaceFile("Ticker.txt", "From the script, again");
-    SpinUntil([] { return false; }, 800);
+    ASSERT_TRUE(SpinUntil([&] { return looks > before; })) << "the second change never looked at";
     ASSERT_EQ(heard, std::vector<QWidget *>{gui->change_bar});
     EXPECT_EQ(Role(gui->change_bar), QAccessible::AlertMessage);
     EXPECT_TRUE(Accessible(gui->change_bar, QAccessible::Name).startsWith("Ticker.txt changed: another program"));

@@ -69,6 +69,27 @@ def wait_for(predicate, timeout=10.0, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
+def until(predicate, timeout=10.0):
+    """As wait_for, but the last value, true or not, for an assertion to judge."""
+    try:
+        return wait_for(predicate, timeout)
+    except AssertionError:
+        return predicate()
+
+
+def read_or_none(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def differing(first, second):
+    """How many pixels of two captures of one area differ."""
+    return sum(1 for a, b in zip(first, second) if abs(a - b) > 64) + abs(len(first) - len(second))
+
+
 class Desktop:
     """An Xvfb server of its own with a window manager (openbox unless told)."""
 
@@ -197,6 +218,25 @@ class Desktop:
     def screenshot(self, path):
         self.x("import", "-window", "root", path)
 
+    def area(self, window):
+        i = self.info(window)
+        return i["x"], i["y"], i["w"], i["h"]
+
+    def still(self, windows, quiet=0.5, timeout=30):
+        """Until the frames of `windows` have kept their places and sizes for
+        `quiet` seconds, looked at again and again: the window manager has
+        framed and placed them, and the program's own wait for their
+        stillness (a quarter of a second) is over."""
+        seen, since = None, time.monotonic()
+
+        def quiet_long_enough():
+            nonlocal seen, since
+            now = [self.area(self.frame(window)) for window in windows]
+            if now != seen:
+                seen, since = now, time.monotonic()
+            return time.monotonic() - since >= quiet
+        wait_for(quiet_long_enough, timeout, what="the windows still")
+
 
 class WaylandDesktop(Desktop):
     """mutter as a headless Wayland compositor, with Xwayland for X clients:
@@ -291,7 +331,7 @@ class Run:
                  timeout=start, what="both windows on screen")
         # The window manager frames and places the windows, and the program
         # takes a quarter of a second of stillness as the end of that.
-        time.sleep(0.8)
+        desktop.still([self.config, self.ticker], timeout=start)
 
     def said(self):
         self.log.seek(0)
@@ -300,6 +340,33 @@ class Run:
     def read(self, name):
         with open(os.path.join(self.folder, name), "rb") as f:
             return f.read()
+
+    def saved(self, name, check, timeout=10):
+        """Until the file `name` passes `check` (its bytes, None while it
+        cannot be read); its bytes then, or at the time-out."""
+        path = os.path.join(self.folder, name)
+        until(lambda: check(read_or_none(path)), timeout)
+        return read_or_none(path)
+
+    def folder_now(self):
+        return {name: read_or_none(os.path.join(self.folder, name)) for name in sorted(os.listdir(self.folder))}
+
+    def folder_stays(self, seconds):
+        """Watches the folder for `seconds`: what it held first, and the first
+        other state seen, if any (at once, not only at the end)."""
+        first = self.folder_now()
+        changed = until(lambda: self.folder_now() != first, seconds)
+        return first, self.folder_now() if changed else first
+
+    def window_shows(self):
+        """The configuration window's inside as it looks now."""
+        return self.desktop.grey(*self.desktop.area(self.config))[0]
+
+    def window_changed(self, before, timeout=10):
+        """Until the configuration window shows something else than `before`
+        (the editor another text, a bar, a note): more than a blinking
+        cursor changes."""
+        return until(lambda: differing(self.window_shows(), before) > 150, timeout)
 
     def close(self, timeout=10):
         """Closes the configuration window as its close button does; the exit status."""
@@ -347,6 +414,15 @@ class DesktopCase(unittest.TestCase):
         data, _ = self.desktop.grey(*area)
         return sum(1 for b in data if b > 128)
 
+    def width_inside(self, area, margin=40):
+        """How wide the text is that is wholly on the strip now, `margin`
+        pixels of dark at either end, more than any gap between two words;
+        0 when none is."""
+        data, _ = self.desktop.grey(*area)
+        w, h = area[2], area[3]
+        lit = [x for x in range(w) if any(data[y * w + x] > 128 for y in range(h))]
+        return lit[-1] - lit[0] + 1 if lit and lit[0] >= margin and lit[-1] < w - margin else 0
+
 
 class Windows(DesktopCase):
     def test_defaults_place_both_windows(self):
@@ -386,9 +462,9 @@ class Windows(DesktopCase):
     def test_minimising_the_configuration_window_leaves_the_ticker(self):
         run = self.start()
         self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
-        time.sleep(0.3)
-        self.assertFalse(self.desktop.info(run.config)["viewable"])
-        self.assertTrue(self.desktop.info(run.ticker)["viewable"])
+        wait_for(lambda: not self.desktop.info(run.config)["viewable"], what="the configuration window minimised")
+        # The ticker does not follow it, however long it is watched.
+        self.assertFalse(until(lambda: not self.desktop.info(run.ticker)["viewable"], 0.5))
 
 
     def test_the_ticker_cannot_be_lost_by_minimising(self):
@@ -404,9 +480,9 @@ class Windows(DesktopCase):
         # (The same request leaves the configuration window minimised: see
         # the test before.)
         self.desktop.x("xdotool", "windowminimize", run.ticker)
-        time.sleep(1)
-        self.assertTrue(self.desktop.info(run.ticker)["viewable"], "the ticker back")
-        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
+        self.assertTrue(until(lambda: self.desktop.info(run.ticker)["viewable"]
+                              and "_NET_WM_STATE_HIDDEN" not in self.desktop.prop(run.ticker, "_NET_WM_STATE"),
+                              5), "the ticker back")
         self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
         self.assertEqual(run.close(), 0)
 
@@ -446,10 +522,11 @@ class Windows(DesktopCase):
         d.key(run.config, "ctrl+a")
         d.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
         d.key(run.config, "alt+a")
-        time.sleep(8)
+        # The five words (some 280 px) wholly on the strip, wider than the
+        # banner (some 220 px) ever is.
         for applied in (run, other):
-            t = d.info(applied.ticker)
-            self.assertGreater(self.lit((t["x"], t["y"], t["w"], t["h"])), 0, "applied by the keyboard")
+            self.assertTrue(until(lambda: self.width_inside(d.area(applied.ticker)) > 250, 20),
+                            "applied by the keyboard")
         self.assertEqual(other.close(), 0)
         self.assertEqual(run.close(), 0)
 
@@ -458,9 +535,9 @@ class Closing(DesktopCase):
     def test_ticker_ignores_close_and_configuration_window_ends_the_program(self):
         run = self.start()
         self.desktop.close(run.ticker)
-        time.sleep(0.5)
-        self.assertIsNone(run.process.poll())
-        self.assertTrue(self.desktop.info(run.ticker)["viewable"])
+        # Watched a while: neither the program nor the ticker goes.
+        self.assertFalse(until(lambda: run.process.poll() is not None or not self.desktop.info(run.ticker)["viewable"],
+                               0.5))
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.txt"), WELCOME)
         self.assertEqual(run.read("Ticker.ini"), ini())
@@ -503,7 +580,9 @@ class Closing(DesktopCase):
         run = self.start(folder=run.folder)
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
         self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-e", "0,40,500,600,60")
-        time.sleep(0.5)
+        # Both moves taken as the host's: the automatic save has them.
+        run.saved("Ticker.ini", lambda ini_now: ini_now and b"windowpos x = 300\n" in ini_now
+                  and b"ticker width = 600\n" in ini_now)
         self.assertEqual(run.close(), 0)
         moved = run.read("Ticker.ini")
         self.assertIn(b"windowpos x = 300\nwindowpos y = 200\n", moved)
@@ -580,13 +659,12 @@ class BadFiles(DesktopCase):
         fifo = os.path.join(run.folder, "incoming")
         os.mkfifo(fifo)
         os.rename(fifo, os.path.join(run.folder, "Ticker.txt"))
+        # Time for the watch and the look, which leaves no sign of its own:
+        # a look held up by the FIFO would stop the strip.
         time.sleep(1.5)
-        t = self.desktop.info(run.ticker)
-        area = (t["x"], t["y"], t["w"], t["h"])
+        area = self.desktop.area(run.ticker)
         first, _ = self.desktop.grey(*area)
-        time.sleep(0.3)
-        second, _ = self.desktop.grey(*area)
-        self.assertNotEqual(first, second, "the ticker keeps moving")
+        self.assertTrue(until(lambda: self.desktop.grey(*area)[0] != first, 5), "the ticker keeps moving")
         run.process.send_signal(signal.SIGTERM)
         self.assertEqual(run.process.wait(10), 1, "ends in time, the FIFO left alone")
         self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(run.folder, "Ticker.txt")).st_mode))
@@ -675,19 +753,19 @@ class Scrolling(DesktopCase):
         # A small fast ticker: the banner passes in about six seconds.
         files = {"Ticker.ini": ini(tw=400, th=20), "Ticker.txt": b""}
         quiet = self.start(program="PRESTAVO", files=files)
-        t = self.desktop.info(quiet.ticker)
-        area = (t["x"], t["y"], t["w"], t["h"])
-        time.sleep(1)
-        self.assertGreater(self.lit(area), 0, "the banner is on the strip")
-        time.sleep(7.5)
-        self.assertEqual(self.lit(area), 0, "an empty editor scrolls nothing after the banner")
+        area = self.desktop.area(quiet.ticker)
+        self.assertTrue(until(lambda: self.lit(area) > 0), "the banner is on the strip")
+        # Gone after its one pass, and nothing after it, however long watched.
+        self.assertTrue(until(lambda: self.lit(area) == 0, 15), "the banner passes")
+        self.assertFalse(until(lambda: self.lit(area) > 0, 2), "an empty editor scrolls nothing after the banner")
         quiet.close()
 
         run = self.start(program="PRESTAVO", files=files)
         self.desktop.type(run.config, "HELLO HELLO HELLO HELLO HELLO")
         self.desktop.click(run.config, 500, 327)  # Apply
-        time.sleep(8.5 - 1)
-        self.assertGreater(self.lit(area), 0, "the applied text follows the banner")
+        # The five words (some 280 px) wholly on the strip, wider than the
+        # banner (some 220 px) ever is.
+        self.assertTrue(until(lambda: self.width_inside(area) > 250, 20), "the applied text follows the banner")
         run.close()
 
 
@@ -709,7 +787,9 @@ class Saving(DesktopCase):
         run = self.start()
         self.edit(run, "Carol")
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
-        time.sleep(3)
+        # Within three seconds both are on disk.
+        run.saved("Ticker.txt", lambda text: text == b"Carol", timeout=3)
+        run.saved("Ticker.ini", lambda ini_now: ini_now and b"windowpos x = 300\n" in ini_now, timeout=3)
         run.process.kill()
         run.process.wait()
         self.assertEqual(run.read("Ticker.txt"), b"Carol")
@@ -717,14 +797,16 @@ class Saving(DesktopCase):
 
     def test_a_start_that_is_killed_changes_no_file(self):
         run = self.start()
-        time.sleep(3)
+        first, then = run.folder_stays(3)
         run.kill()
-        self.assertEqual(sorted(os.listdir(run.folder)), [], "a folder without the files stays so")
+        self.assertEqual(first, {}, "a start writes nothing")
+        self.assertEqual(then, {}, "a folder without the files stays so")
 
         stored = {"Ticker.txt": b"A\r\nB\r\n\r\n", "Ticker.ini": b"[Settings]\r\nwindowpos x = 120\r\n"}
         run = self.start(files=stored)
-        time.sleep(3)
+        first, then = run.folder_stays(3)
         run.kill()
+        self.assertEqual(then, first)
         for name, content in stored.items():
             self.assertEqual(run.read(name), content, name)
 
@@ -735,7 +817,7 @@ class Saving(DesktopCase):
     def test_a_second_start_in_the_same_folder_brings_the_first_forward(self):
         run = self.start()
         self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
-        time.sleep(0.3)
+        wait_for(lambda: not self.desktop.info(run.config)["viewable"], what="the configuration window minimised")
         second = subprocess.run([os.environ["LENTAVO"]], cwd=run.folder, env=self.desktop.env,
                                 capture_output=True, timeout=10)
         self.assertEqual(second.returncode, 0)
@@ -814,7 +896,7 @@ while True:
             desktop.type(run.config, "Dave")
             lock = os.path.join(desktop.runtime, instance_key(run.folder) + ".lock")
             self.assertTrue(os.path.exists(lock), "the tests clean up the lock the program really uses")
-            time.sleep(3)
+            run.saved("Ticker.txt", lambda text: text == b"Dave")
         finally:
             desktop.stop()
         run.process.wait(10)
@@ -854,8 +936,9 @@ class Following(DesktopCase):
                                      if any(data[y * t["w"] + x] > 128 for y in range(t["h"]))))
             return most
 
-        # After the banner, "Hi     Ann" (some 150 px) passes every few seconds.
-        time.sleep(4.5)
+        # After the banner (some 290 px), "Hi     Ann" (some 150 px) passes
+        # every few seconds.
+        wait_for(lambda: 0 < self.width_inside(area) < 200, 20, what="the banner gone")
         narrow = widest(4)
         self.assertGreater(narrow, 0, "the host's text and the list on the strip")
         self.assertLess(narrow, 160, "the doubled list shown once")
@@ -884,8 +967,9 @@ class Following(DesktopCase):
     def test_another_programs_list_is_taken_and_kept(self):
         for change in (self.replace, self.write_in_place):
             run = self.start(files={"Ticker.txt": b"Old list"})
+            before = run.window_shows()
             change(run, b"Next: Ann\nThen: Bob")
-            time.sleep(1.5)
+            self.assertTrue(run.window_changed(before), "the editor took the list")
             self.assertIsNone(self.desktop.find("Ticker.txt changed"))
             self.assertEqual(run.close(), 0)
             self.assertEqual(run.read("Ticker.txt"), b"Next: Ann\nThen: Bob", change.__name__)
@@ -906,7 +990,8 @@ class Following(DesktopCase):
                 self.desktop.key(run.config, "Return")
                 typed += " more\n"
             self.assertIsNone(self.desktop.find("Ticker.txt changed"), "no box takes the keys")
-            time.sleep(1.5)  # past the automatic save
+            # The automatic save has kept the typing where the file may not take it.
+            self.assertTrue(until(lambda: self.kept_typing(typed.rstrip("\n"))), "the typing kept")
             self.assertEqual(run.read("Ticker.txt"), b"From the script", "not written over unanswered")
             if answer == "signal":
                 run.process.send_signal(signal.SIGTERM)
@@ -922,6 +1007,10 @@ class Following(DesktopCase):
     def recovery_copies(self):
         folder = os.path.join(self.desktop.env["XDG_STATE_HOME"], "video-ticker", "recovery")
         return [os.path.join(folder, name) for name in os.listdir(folder)] if os.path.isdir(folder) else []
+
+    def kept_typing(self, typed):
+        """A recovery copy ends with `typed`."""
+        return any((read_or_none(path) or b"").endswith(typed.encode()) for path in self.recovery_copies())
 
     def test_typing_while_the_bar_asks_survives_a_kill(self):
         run = self.start(files={"Ticker.txt": b"Old list"})
@@ -955,11 +1044,15 @@ class Following(DesktopCase):
         run = self.start()
         self.desktop.key(run.config, "ctrl+a", "Delete")
         self.desktop.type(run.config, "Ann")
-        time.sleep(2.5)  # saved, and the save seen on disk
-        self.desktop.type(run.config, " and Bob")
-        time.sleep(2.5)
+        for typed in (b"Ann", b"Ann and Bob"):
+            if typed != b"Ann":
+                self.desktop.type(run.config, " and Bob")
+            self.assertEqual(run.saved("Ticker.txt", lambda text: text == typed), typed)
+            # The save seen on disk brings no bar, watched for as long as the
+            # look at it takes.
+            before = run.window_shows()
+            self.assertFalse(run.window_changed(before, 1.5), "a bar for its own save")
         self.assertIsNone(self.desktop.find("Ticker.txt changed"))
-        self.assertEqual(run.read("Ticker.txt"), b"Ann and Bob")
         self.assertEqual(run.close(), 0)
 
 
@@ -1029,7 +1122,9 @@ class Places(DesktopCase):
         # Clear of the ticker's new place: under it, it would start elsewhere.
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,420,60,-1,-1")
         self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-e", "0,60,500,700,60")
-        time.sleep(0.8)
+        # Both moves taken as the host's: the automatic save has them.
+        run.saved("Ticker.ini", lambda ini_now: ini_now and b"windowpos x = 300\n" not in ini_now
+                  and b"ticker width = 700\n" in ini_now)
         config, ticker = self.inside(run.config), self.inside(run.ticker)
         self.assertNotEqual(config[:2], self.inside(self.start().config)[:2], "it moved")
         self.assertEqual(ticker[2:], (700, 60))
@@ -1051,11 +1146,12 @@ class Places(DesktopCase):
             start = self.inside(window)
             self.desktop.x("wmctrl", "-i", "-r", window, "-e", "0,130,640,-1,-1")
             wait_for(lambda: self.inside(window) != start, what="the window moved away")
-            time.sleep(0.3)
+            # Taken as the host's move: saved so.
+            run.saved("Ticker.ini", lambda ini_now: ini_now != layout)
             x, y = (30, 640) if window == run.ticker else (300, 200)
             self.desktop.x("wmctrl", "-i", "-r", window, "-e", f"0,{x},{y},-1,-1")
             wait_for(lambda: self.inside(window) == start, what="the window back")
-        time.sleep(0.5)
+            run.saved("Ticker.ini", lambda ini_now: ini_now == layout)
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout, self.desktop.wm_name)
 
@@ -1110,8 +1206,7 @@ class Places(DesktopCase):
         run = self.start()
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,-1,-1,700,500")
         wait_for(lambda: self.inside(run.config)[2:] == (550, 350), what="the fixed size back")
-        time.sleep(0.5)
-        self.assertEqual(self.inside(run.config)[2:], (550, 350))
+        self.assertFalse(until(lambda: self.inside(run.config)[2:] != (550, 350), 0.5), "and kept")
         self.assertEqual(run.close(), 0)
 
 
@@ -1131,8 +1226,8 @@ class Places(DesktopCase):
         self.desktop.x("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
         self.desktop.x("xdotool", "windowactivate", "--sync", window)
         wait_for(lambda: self.red_share(900, 700, 50, 50) == 1, what="the player full screen and on top")
-        time.sleep(0.5)
-        self.assertEqual(self.red_share(200, 300, 600, 50), 0, self.desktop.wm_name)
+        # Watched a while: the player never covers it.
+        self.assertFalse(until(lambda: self.red_share(200, 300, 600, 50) > 0, 0.5), self.desktop.wm_name)
 
 
 class TwoScreensCase(DesktopCase):
@@ -1147,7 +1242,8 @@ class TwoScreensCase(DesktopCase):
 
     def projector(self, plugged):
         self.desktop.x("xrandr", *(self.PROJECTOR if plugged else ["--delmonitor", "PROJ"]))
-        time.sleep(0.5)
+        wait_for(lambda: ("PROJ" in self.desktop.x("xrandr", "--listmonitors")) == plugged,
+                 what=f"the projector {'plugged' if plugged else 'gone'}")
 
     def setUp(self):
         self.projector(False)
@@ -1184,7 +1280,8 @@ class Screens(TwoScreensCase):
     def test_a_move_after_a_rescue_is_stored(self):
         run = self.start(files={"Ticker.ini": self.AWAY})
         self.desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,200,150,-1,-1")
-        time.sleep(0.8)
+        # Taken as the host's move: saved so.
+        run.saved("Ticker.ini", lambda ini_now: ini_now and b"windowpos x = 2000\n" not in ini_now)
         moved = self.place(run.config)
         self.assertEqual(run.close(), 0)
         stored = run.read("Ticker.ini")
@@ -1227,15 +1324,20 @@ class Wayland(DesktopCase):
     def test_native_wayland_when_chosen_warns_and_runs(self):
         folder = tempfile.mkdtemp(prefix="ticker-")
         self.addCleanup(shutil.rmtree, folder, True)
-        program = subprocess.Popen([os.environ["LENTAVO"]], cwd=folder, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, text=True,
+        log = tempfile.TemporaryFile()
+        program = subprocess.Popen([os.environ["LENTAVO"]], cwd=folder, stdout=subprocess.DEVNULL, stderr=log,
                                    env=dict(self.desktop.env, QT_QPA_PLATFORM="wayland"))
-        time.sleep(3)
-        self.assertIsNone(program.poll(), "it keeps running")
+
+        def said():
+            log.seek(0)
+            return log.read().decode(errors="replace")
+        # Up on Wayland once it warns; then watched a while as it shows its windows.
+        self.assertTrue(until(lambda: "Wayland" in said() or program.poll() is not None, 30), said())
+        self.assertFalse(until(lambda: program.poll() is not None, 2), "it keeps running: " + said())
         self.assertIsNone(self.desktop.find(CONFIG_TITLE), "a Wayland client, not an X one")
         program.send_signal(signal.SIGTERM)
-        _, said = program.communicate(timeout=10)
-        self.assertEqual(program.returncode, 0)
+        self.assertEqual(program.wait(10), 0)
+        said = said()
         lines = [line for line in said.splitlines() if "Wayland" in line]
         self.assertEqual(len(lines), 1, said)
         self.assertIn("neither placed nor kept on top", lines[0])
@@ -1273,8 +1375,8 @@ class Wayland(DesktopCase):
         for form in ("-platform=offscreen", "--platform=offscreen"):
             program = subprocess.Popen([os.environ["LENTAVO"], form], cwd=folder, env=bare,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(2)
-            self.assertIsNone(program.poll(), form)
+            # Without the platform it would end at once: no display.
+            self.assertFalse(until(lambda: program.poll() is not None, 2), form)
             program.send_signal(signal.SIGTERM)
             self.assertEqual(program.wait(10), 0, form)
 

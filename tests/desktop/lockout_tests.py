@@ -7,6 +7,7 @@ or writes outside the folder: the programs on an X server of their own.
 Usage: lockout_tests.py [unittest names...], as desktop_tests.py.
 """
 import os
+import re
 import shutil
 import signal
 import stat
@@ -17,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_tests import (CONFIG_TITLE, TICKER_TITLE, WELCOME, DesktopCase, Run, ini,  # noqa: E402
-                           TwoScreensCase, instance_key, main, wait_for)
+                           TwoScreensCase, instance_key, main, read_or_none, until, wait_for)
 
 OTHER_USER = "ticker-other"
 
@@ -69,7 +70,10 @@ class Strip(DesktopCase):
         run = self.start(files={"Ticker.ini": ini(tx=50, ty=300)})
         for state in ("maximized_vert,maximized_horz", "fullscreen"):
             self.desktop.x("wmctrl", "-i", "-r", run.ticker, "-b", "add," + state)
-            time.sleep(1.5)  # past the automatic save
+            until(lambda: not re.search("MAXIMIZED|FULLSCREEN", self.desktop.prop(run.ticker, "_NET_WM_STATE"))
+                  and self.desktop.area(run.ticker)[2:] == (400, 40))
+            # The file untouched, watched past the automatic save.
+            self.assertFalse(until(lambda: run.read("Ticker.ini") != ini(tx=50, ty=300), 1.5), state)
             ticker = self.desktop.info(run.ticker)
             self.assertEqual((ticker["w"], ticker["h"]), (400, 40), state)
             props = self.desktop.prop(run.ticker, "_NET_WM_STATE")
@@ -160,21 +164,24 @@ class Links(DesktopCase):
 
 
 class Folders(DesktopCase):
-    def type_and_wait(self, run, text):
+    def type_and_wait(self, run, text, path, saved):
+        """Types `text` at the end, and waits until the file at `path` has
+        `saved`; its bytes then."""
         self.desktop.key(run.config, "ctrl+End")
         self.desktop.type(run.config, text)
-        time.sleep(2)  # past the automatic save
+        return until(lambda: read_or_none(path) == saved) and read_or_none(path)
 
     def check_saves_and_follows(self, run, folder):
         message = os.path.join(folder, b"Ticker.txt")
-        self.type_and_wait(run, " Ann")
+        self.type_and_wait(run, " Ann", message, WELCOME + b"\n Ann")
         with open(message, "rb") as f:
             self.assertEqual(f.read(), WELCOME + b"\n Ann")
+        before = run.window_shows()
         with open(message + b".new", "wb") as f:
             f.write(b"From the script")
         os.replace(message + b".new", message)
-        time.sleep(1.5)
-        self.type_and_wait(run, " and Bob")
+        self.assertTrue(run.window_changed(before), "the editor took the file's text")
+        self.type_and_wait(run, " and Bob", message, b"From the script and Bob")
         with open(message, "rb") as f:
             self.assertEqual(f.read(), b"From the script and Bob", "the editor followed the file")
 
@@ -211,9 +218,14 @@ class Folders(DesktopCase):
         for run, fd in zip(runs, folders):
             self.desktop.key(run.config, "ctrl+End")
             self.desktop.type(run.config, " Ann")
-            time.sleep(2)
-            with open(os.open("Ticker.txt", os.O_RDONLY, dir_fd=fd), "rb") as f:
-                self.assertEqual(f.read(), WELCOME + b"\n Ann")
+
+            def saved():
+                try:
+                    with open(os.open("Ticker.txt", os.O_RDONLY, dir_fd=fd), "rb") as f:
+                        return f.read()
+                except OSError:
+                    return None
+            self.assertEqual(until(lambda: saved() == WELCOME + b"\n Ann") and saved(), WELCOME + b"\n Ann")
             self.assertEqual(run.close(), 0)
             os.close(fd)
 
@@ -229,15 +241,19 @@ class Folders(DesktopCase):
         pid = run.process.pid
         run.config = wait_for(lambda: self.desktop.find(CONFIG_TITLE, pid), what="the configuration window")
         run.ticker = wait_for(lambda: self.desktop.find(TICKER_TITLE, pid), what="the ticker")
-        time.sleep(0.8)
+        wait_for(lambda: self.desktop.info(run.config)["viewable"] and self.desktop.info(run.ticker)["viewable"],
+                 what="both windows on screen")
+        self.desktop.still([run.config, run.ticker])
         return run
 
     def test_a_deleted_folder_is_named_as_it_was(self):
         run = self.start()
         os.rmdir(run.folder)
         self.addCleanup(os.makedirs, run.folder, exist_ok=True)  # for the clean-up
-        self.type_and_wait(run, " Ann")
-        self.assertIn(f'Could not save "{run.folder}/Ticker.txt": No such file or directory', run.said())
+        self.desktop.key(run.config, "ctrl+End")
+        self.desktop.type(run.config, " Ann")
+        said = f'Could not save "{run.folder}/Ticker.txt": No such file or directory'
+        self.assertTrue(until(lambda: said in run.said()), run.said())
 
 
 class DoubleStart(DesktopCase):
@@ -267,7 +283,8 @@ class DoubleStart(DesktopCase):
                               what="the configuration window")
             self.assertEqual(self.desktop.x("xdotool", "search", "--name", f"^{CONFIG_TITLE}$").split(),
                              [str(config)], f"round {round_}: one configuration window, no box")
-            time.sleep(0.5)
+            wait_for(lambda: self.desktop.info(config)["viewable"], what="the configuration window on screen")
+            self.desktop.still([config])
             self.desktop.close(config)
             self.assertEqual(running[0].wait(10), 0)
 

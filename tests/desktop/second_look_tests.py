@@ -16,11 +16,10 @@ import subprocess
 import sys
 import threading
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_tests import DesktopCase, WaylandDesktop, ini, wait_for  # noqa: E402
+from desktop_tests import DesktopCase, WaylandDesktop, ini, until, wait_for  # noqa: E402
 from desktop_tests import main as dt_main  # noqa: E402
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -263,10 +262,8 @@ class Access(DesktopCase):
         # The banner's whole text first, then the applied message.
         self.assertTrue(ticker["description"].startswith(" Vesmar's Karaoke Ticker"), ticker["description"])
         tree = self.wait_tree(run, lambda t: self.ticker_text(t) == "Ann     Bob", "the message on the ticker")
-        # The whole text, not each step of the scroll.
-        for _ in range(5):
-            time.sleep(0.2)
-            self.assertEqual(self.ticker_text(self.tree(run)), "Ann     Bob")
+        # The whole text, not each step of the scroll, however long watched.
+        self.assertFalse(until(lambda: self.ticker_text(self.tree(run)) != "Ann     Bob", 1))
         self.assertEqual(run.close(), 0)
 
     def test_a_refused_lock_folder_is_said_in_the_window(self):
@@ -348,8 +345,9 @@ class Access(DesktopCase):
         os.rmdir(os.path.join(run.folder, "Ticker.txt"))
         os.replace(temporary, os.path.join(run.folder, "Ticker.txt"))
         wait_for(lambda: spoken("Ticker.txt changed: another program"), what="the change bar spoken")
-        # The countdown and the save's retries have gone on meanwhile.
-        time.sleep(2)
+        # The countdown and the save's retries go on meanwhile: watched a
+        # while, nothing is said twice.
+        until(lambda: len(spoken("Applied:")) > 1 or len(spoken("Ticker.txt changed:")) > 1, 2)
         # Each once; a failed save's reason may change once just after the
         # folder came, and a new reason is news.
         self.assertEqual([len(spoken(p)) for p in ("Applied:", "Ticker.txt changed:")], [1, 1], listener.heard())

@@ -14,7 +14,7 @@ import subprocess
 import threading
 import time
 
-from desktop_tests import Desktop, DesktopCase, Run, ini, main, wait_for
+from desktop_tests import Desktop, DesktopCase, Run, ini, main, until, wait_for
 
 # The program's own times: the automatic save about a second after the last
 # key, and a changed "Ticker.txt" followed once it has been still this long.
@@ -51,8 +51,9 @@ class Races(DesktopCase):
                 typed = time.monotonic()
                 time.sleep(max(0.0, typed + offset - time.monotonic()))
                 replace(run, b"From the script")
-                time.sleep(AUTOSAVE + STILL + 1.5)
-                self.assertEqual(run.read("Ticker.txt"), b"From the script", "not written over unseen")
+                # Watched past the look and the save: never written over.
+                self.assertFalse(until(lambda: run.read("Ticker.txt") != b"From the script",
+                                       AUTOSAVE + STILL + 1.5), "not written over unseen")
                 self.desktop.close(run.config)
                 asked = wait_for(lambda: self.desktop.find("Ticker.txt changed") or run.process.poll() is not None,
                                  what="the question or the end")
@@ -110,8 +111,10 @@ class Races(DesktopCase):
         writer.start()
         self.addCleanup(writer.join)
         self.addCleanup(stop.set)
+        before = run.window_shows()
         replace(run, b"From the script")
-        time.sleep(1.5)
+        # The editor takes it about as soon as it is still, logs or not.
+        self.assertTrue(run.window_changed(before, 2), "followed")
         # Taken: typed at its end, it closes without a question.
         self.type_at_end(run, "!")
         self.assertEqual(run.close(), 0)
@@ -121,8 +124,9 @@ class Races(DesktopCase):
     def test_a_folder_named_ticker_txt_can_be_removed_while_it_runs(self):
         run = self.start(files={"Ticker.txt": None})
         os.rmdir(os.path.join(run.folder, "Ticker.txt"))
+        before = run.window_shows()
         replace(run, b"From the script")
-        time.sleep(1.5)
+        self.assertTrue(run.window_changed(before), "followed")
         self.type_at_end(run, "!")
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.txt"), b"From the script!")
@@ -211,7 +215,8 @@ class DisplayLost(DesktopCase):
                     moved = how == "windowkill" and not blocked
                     if moved:
                         desktop.x("wmctrl", "-i", "-r", run.config, "-e", "0,300,200,-1,-1")
-                        time.sleep(0.6)  # the move settled and noted, not saved yet
+                        # The move settled and noted, not saved yet.
+                        desktop.still([run.config], quiet=0.3)
                     # Before any automatic save.
                     if how == "windowkill":
                         desktop.x("xdotool", "windowkill", run.config)

@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
 
@@ -104,16 +103,15 @@ class Windows(WineCase):
     def test_minimising_the_configuration_window_leaves_the_ticker(self):
         run = self.start()
         self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
-        time.sleep(1)
-        self.assertFalse(self.viewable(run.config))
-        self.assertTrue(self.viewable(run.ticker), "the ticker stays up")
+        dt.wait_for(lambda: not self.viewable(run.config), what="the configuration window minimised")
+        self.assertFalse(dt.until(lambda: not self.viewable(run.ticker), 1), "the ticker stays up")
         self.assertEqual(run.close(), 0)
 
     def test_a_ticker_minimised_by_another_program_comes_straight_back(self):
         run = self.start()
         result = self.desktop.wine(os.environ["MINIMISE_WINDOW"], dt.TICKER_TITLE, timeout=30)
         self.assertEqual(result.returncode, 0, "the ticker found")
-        time.sleep(0.5)
+        dt.until(lambda: not self.viewable(run.ticker), 0.5)  # gone, if only for a moment
         dt.wait_for(lambda: self.viewable(run.ticker), timeout=5, what="the ticker back")
         self.assertEqual(run.close(), 0)
 
@@ -180,7 +178,7 @@ class SecondStart(WineCase):
     def test_a_second_start_brings_the_first_forward_with_its_ticker(self):
         run = self.start()
         self.desktop.x("xdotool", "windowminimize", "--sync", run.config)
-        time.sleep(0.5)
+        dt.wait_for(lambda: not self.viewable(run.config), what="the configuration window minimised")
         self.assertEqual(self.second_start(run), 0)
         dt.wait_for(lambda: self.viewable(run.config), what="the configuration window back")
         dt.wait_for(lambda: self.viewable(run.ticker), timeout=5, what="the ticker back")
@@ -231,14 +229,15 @@ class Package(WineCase):
         for name in ("lentavo.exe", "prestavo.exe", "README.txt", "LICENSE.txt", "platforms/qwindows.dll"):
             self.assertTrue(os.path.isfile(os.path.join(folder, name)), name)
         run = self.start(program="PACKAGED", files={"Ticker.ini": crlf(dt.ini(tw=600))})
-        t = self.desktop.info(run.ticker)
-        area = (t["x"], t["y"], t["w"], t["h"])
-        time.sleep(1)
-        first, _ = self.desktop.grey(*area)
-        time.sleep(0.5)
-        second, _ = self.desktop.grey(*area)
-        self.assertTrue(any(b > 128 for b in first), "text on the strip")
-        self.assertNotEqual(first, second, "the text moves")
+        area = self.desktop.area(run.ticker)
+        shown = []
+
+        def lit():
+            shown[:] = [self.desktop.grey(*area)[0]]
+            return any(b > 128 for b in shown[0])
+        self.assertTrue(dt.until(lit), "text on the strip")
+        first = shown[0]
+        self.assertTrue(dt.until(lambda: self.desktop.grey(*area)[0] != first, 5), "the text moves")
         self.assertEqual(run.close(), 0)
         self.assertTrue(run.read("Ticker.txt").endswith(b"\r\nSingers are as follows:"))
         self.assertEqual(run.read("Ticker.ini"), crlf(dt.ini(tw=600)))

@@ -114,7 +114,7 @@ done
 # A packager's fortify level reaches the compiler unchanged.
 CXXFLAGS=-D_FORTIFY_SOURCE=3 cmake -S "$source_dir" -B "$work/fortify" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DTICKER_BUILD_TESTS=OFF -DTICKER_BUILD_BENCHMARKS=OFF >/dev/null
-levels=$(grep '"command":.*programs/lentavo\.cpp' "$work/fortify/compile_commands.json" \
+levels=$(grep '"command":.*lentavo\.dir/programs/ticker_program\.cpp' "$work/fortify/compile_commands.json" \
          | grep -oE -- '-[DU]_FORTIFY_SOURCE(=[0-9]+)?' || true)
 [ "$levels" = "-D_FORTIFY_SOURCE=3" ] || fail "with the packager's level 3 the compiler gets: $levels"
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "folder_helpers.h"
@@ -211,14 +212,23 @@ TEST(TickerWindow, PaintsOnlyWhatMovesAndNothingWhenNothingDoes)
     EXPECT_GT(counter.paints, 1);
 
     // A ticker that does not move (no step at all) goes on counting frames
-    // but paints nothing once it is on screen.
+    // but paints nothing once it is on screen: not while the moving one,
+    // on the same beat, moves on by some twenty frames.
     TickerWindow still(&owner, QRect(0, 100, 400, 40), false, 0);
+    PaintCounter shown;
+    still.canvas->installEventFilter(&shown);
     still.show();
     still.BackgroundTask();
-    SpinUntil([] { return false; }, 100);
+    ASSERT_TRUE(SpinUntil([&] { return shown.paints > 0; })) << "never painted at all";
     PaintCounter none;
     still.canvas->installEventFilter(&none);
-    SpinUntil([] { return false; }, 300);
+    qreal moved = 0, last_x = cw.Item().Anchor().x();
+    ASSERT_TRUE(SpinUntil([&] {
+        const qreal x = cw.Item().Anchor().x();
+        moved += std::max<qreal>(last_x - x, 0);  // not the jump back at a wrap
+        last_x = x;
+        return moved >= 60;
+    }));
     EXPECT_EQ(none.paints, 0);
     EXPECT_EQ(still.Item().Anchor(), QPointF(400, 20));
 }
