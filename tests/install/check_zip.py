@@ -10,6 +10,7 @@ that notice carrying the library's own licence. Each .exe carries its own
 program's icon."""
 import fnmatch
 import os
+import re
 import sys
 import zipfile
 
@@ -44,7 +45,8 @@ def source_said(text, address):
     problems = []
     if " ".join(text.split()).find(asked) < 0:
         problems.append("README.txt has no address and does not say who gives the source")
-    if "://" in text:
+    # PiKaraoke's addresses are examples of the host's own network, by number.
+    if re.search(r"://(?![0-9])", text):
         problems.append("README.txt gives an address the build was not given")
     return problems
 
