@@ -21,13 +21,17 @@ namespace {
 // counts on a 60 Hz timer of its own.
 class XPresent : public FrameSource, public QAbstractNativeEventFilter {
 public:
-    XPresent(QWidget *ticker, std::function<void()> on_frame, xcb_connection_t *x, uint8_t major_opcode)
-        : window(ticker), frame(std::move(on_frame)), connection(x), opcode(major_opcode)
+    XPresent(QWidget *ticker, std::function<void()> on_frame, xcb_connection_t *x, uint8_t major_opcode,
+             bool through_compositor)
+        : window(ticker), frame(std::move(on_frame)), connection(x), opcode(major_opcode),
+          at_once(!through_compositor)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked a moment after the paint: XWayland ties the question to the
         // compositor's next frame only once it has passed the paint on, and
-        // answers from a 60 Hz timer of its own otherwise.
+        // answers from a 60 Hz timer of its own otherwise. A bare X server
+        // counts its screen's frames whatever was painted: asked at once,
+        // which spares the process a wake-up a frame.
         ask_later.setSingleShot(true);
         ask_later.setTimerType(Qt::PreciseTimer);
         ask_later.setInterval(2);
@@ -48,6 +52,11 @@ public:
 
     void Ask() override
     {
+        if (at_once) {
+            if (window)
+                AskNow(xcb_window_t(window->winId()));
+            return;
+        }
         if (!ask_later.isActive())
             ask_later.start();
     }
@@ -105,6 +114,7 @@ private:
     std::function<void()> frame;
     xcb_connection_t *connection;
     uint8_t opcode;
+    bool at_once;
     QTimer ask_later;
     xcb_window_t watched = 0;
     uint32_t events = 0;
@@ -125,11 +135,18 @@ std::unique_ptr<FrameSource> OpenXPresent(QWidget *window, std::function<void()>
     const xcb_query_extension_reply_t *present = xcb_get_extension_data(connection, &xcb_present_id);
     if (!present || !present->present)
         return nullptr;
-    xcb_present_query_version_reply_t *version = xcb_present_query_version_reply(
-        connection, xcb_present_query_version(connection, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
-        nullptr);
+    // Both questions in one round trip: XWayland has an extension of its own.
+    const auto version_asked =
+        xcb_present_query_version(connection, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION);
+    static const char xwayland[] = "XWAYLAND";
+    const auto xwayland_asked = xcb_query_extension(connection, sizeof xwayland - 1, xwayland);
+    xcb_query_extension_reply_t *on_xwayland = xcb_query_extension_reply(connection, xwayland_asked, nullptr);
+    const bool through_compositor = !on_xwayland || on_xwayland->present;
+    std::free(on_xwayland);
+    xcb_present_query_version_reply_t *version = xcb_present_query_version_reply(connection, version_asked, nullptr);
     if (!version)
         return nullptr;
     std::free(version);
-    return std::make_unique<XPresent>(window, std::move(frame), connection, present->major_opcode);
+    return std::make_unique<XPresent>(window, std::move(frame), connection, present->major_opcode,
+                                      through_compositor);
 }
