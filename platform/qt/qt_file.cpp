@@ -3,6 +3,7 @@
 #include "platform/qt/qt_file.h"
 
 #include <QFile>
+#include <algorithm>
 
 std::nullopt_t Refused(QString *why, const QString &reason)
 {
@@ -18,11 +19,30 @@ QString TooLarge(FileLimit limit)
 
 std::optional<QByteArray> ReadOpened(QFile &file, FileLimit limit, QString *why)
 {
-    QByteArray bytes = file.read(limit.bytes + 1);
-    const std::optional<QString> refused = file.error() != QFileDevice::NoError ? file.errorString()
-                                         : bytes.size() > limit.bytes           ? TooLarge(limit)
-                                                                                : std::optional<QString>();
-    if (!refused)
-        return bytes;
-    return Refused(why, *refused);
+    // Room for the file as it stands and one byte more, which tells a file
+    // that grew past the limit meanwhile: a buffer of the limit's size would
+    // stay with the text, megabytes for a short message.
+    const qint64 seen = std::clamp<qint64>(file.size() - file.pos(), 0, limit.bytes);
+    QByteArray bytes(qsizetype(seen + 1), Qt::Uninitialized);
+    qint64 have = 0;
+    bool grew = false;
+    while (have <= limit.bytes) {
+        if (have == bytes.size()) {
+            // Growing while it is read: in steps, never past the limit's byte more.
+            grew = true;
+            bytes.resize(qsizetype(std::min<qint64>(limit.bytes + 1, std::max<qint64>(2 * have, 64 * 1024))));
+        }
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0)
+            return Refused(why, file.errorString());
+        if (got == 0)
+            break;
+        have += got;
+    }
+    if (have > limit.bytes)
+        return Refused(why, TooLarge(limit));
+    bytes.truncate(qsizetype(have));
+    if (grew)
+        bytes.squeeze();
+    return bytes;
 }
