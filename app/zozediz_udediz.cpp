@@ -3,11 +3,14 @@
 #include "app/zozediz_udediz.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstdio>
@@ -51,13 +54,34 @@ QString UnreadNotice(const QString &why)
         .arg(why, ShownPath(message_file_name));
 }
 
+// The longest the start waits for the ticker's first frame before it builds
+// the configuration window: a window manager that never maps it holds up
+// nothing.
+constexpr std::chrono::milliseconds first_frame_wait(1000);
+
+// Runs the events until `window` is on screen and painted (its expose is
+// painted as it is handled), or `most` has passed. Nothing from outside the
+// display is taken meanwhile, a second start's call or an end request: they
+// find the windows whole afterwards.
+void WaitUntilExposed(QWidget *window, std::chrono::milliseconds most)
+{
+    QWindow *handle = window->windowHandle();
+    const QDeadlineTimer deadline(most);
+    QTimer wake;  // the wait's end wakes the loop
+    wake.setSingleShot(true);
+    wake.start(most);
+    while (handle && !handle->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                        | QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step)
 {
     // Window managers frame and shift new windows within a few milliseconds;
     // a quarter of a second of stillness is theirs to finish.
-    StartUp(scroll_step, std::chrono::milliseconds(250));
+    StartUp(scroll_step, std::chrono::milliseconds(250), true);
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -71,7 +95,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step)
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly)
 {
-    StartUp(scroll_step, std::chrono::milliseconds(0));
+    StartUp(scroll_step, std::chrono::milliseconds(0), false);
 }
 
 ZozedizUdediz::~ZozedizUdediz()
@@ -79,7 +103,7 @@ ZozedizUdediz::~ZozedizUdediz()
     delete root;
 }
 
-void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
+void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, bool ticker_first)
 {
     QString why;
     const TickerSettings settings = LoadSettings(settings_file_name, &why);
@@ -91,6 +115,55 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     root = new ConfigWindow([this] { OnClosing(); });
     root->setWindowTitle(QLatin1String(config_window_title));
     root->setFixedSize(550, 350);
+
+    // Shown as a strip, whatever the file says: a ticker over the whole
+    // screen, above everything, would take every click. The file keeps its
+    // size until the host resizes the ticker, as it keeps a place that no
+    // screen shows tonight.
+    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
+    const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
+    const QRect ticker_shown = strip(ticker_stored);
+    ticker_framed = TickerFramed(settings.tf);
+    // Each window where the file says, unless no screen would show it; the
+    // configuration window clear of the ticker, which would stay above it and
+    // take its clicks. The frames are not there yet: allowed for.
+    const auto config_place = [this, strip, ticker_stored](const QRect &stored) {
+        const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+        // Before the ticker's own place is made, the same rule on the same file.
+        const QRect ticker = cw_place ? cw_place->Target() : strip(ticker_stored);
+        const QRect clear = ClearOf(wanted + frame_reach, ticker_framed ? ticker + frame_reach : ticker, ScreenRects());
+        return QRect(clear.topLeft(), wanted.size());
+    };
+    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
+    root->move(root_place->Target().topLeft());
+    // The window the ticker belongs to (where it has an owner) made, in its
+    // place, before the ticker, which is shown first.
+    root->winId();
+
+    // The ticker first: the audience's strip is what the start is for, and
+    // the configuration window's build can wait until its first frame.
+    if (ThePlatform().OwnedWindowsHideWithOwner()) {
+        // There the ticker has no parent, so that it stays up when the
+        // configuration window is minimised, as it does elsewhere, and it
+        // goes when that window goes.
+        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
+        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
+    } else {
+        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
+    }
+    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
+    // No larger by hand either, on whichever screen it comes to.
+    const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
+    keep_a_strip();
+    cw->BackgroundTask();
+    cw->show();
+    // Queued: after the screens' watch has taken the change for the window
+    // manager's, so that the file keeps the host's size.
+    QObject::connect(cw->windowHandle(), &QWindow::screenChanged, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, cw, keep_a_strip, Qt::QueuedConnection);
+    if (ticker_first)
+        WaitUntilExposed(cw, first_frame_wait);
 
     top_frame = new QWidget(root);
     bottom_frame = new QWidget(root);
@@ -170,50 +243,10 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle)
     button_row->addWidget(apply_button);
     TabTopToBottom(root);
 
-    // Shown as a strip, whatever the file says: a ticker over the whole
-    // screen, above everything, would take every click. The file keeps its
-    // size until the host resizes the ticker, as it keeps a place that no
-    // screen shows tonight.
-    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
-    const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
-    const QRect ticker_shown = strip(ticker_stored);
-    ticker_framed = TickerFramed(settings.tf);
-    if (ThePlatform().OwnedWindowsHideWithOwner()) {
-        // There the ticker has no parent, so that it stays up when the
-        // configuration window is minimised, as it does elsewhere, and it
-        // goes when that window goes.
-        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
-        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
-    } else {
-        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
-    }
-    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
+
     cw->OnWrap([this] { apply_note->Shown(); });
-    // Each window where the file says, unless no screen would show it; the
-    // configuration window clear of the ticker, which would stay above it and
-    // take its clicks. The frames are not there yet: allowed for.
-    const auto config_place = [this](const QRect &stored) {
-        const QRect wanted = PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
-        const QRect ticker = cw_place->Target();
-        const QRect clear = ClearOf(wanted + frame_reach, ticker_framed ? ticker + frame_reach : ticker, ScreenRects());
-        return QRect(clear.topLeft(), wanted.size());
-    };
-    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
-    root->move(root_place->Target().topLeft());
-    // No larger by hand either, on whichever screen it comes to.
-    const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
-    keep_a_strip();
-
     Apply();
-    cw->BackgroundTask();
-
     root->show();
-    cw->show();
-    // Queued: after the screens' watch has taken the change for the window
-    // manager's, so that the file keeps the host's size.
-    QObject::connect(cw->windowHandle(), &QWindow::screenChanged, cw, keep_a_strip, Qt::QueuedConnection);
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, cw, keep_a_strip, Qt::QueuedConnection);
-    QObject::connect(qApp, &QGuiApplication::screenAdded, cw, keep_a_strip, Qt::QueuedConnection);
     if (settle.count() == 0) {
         root_place->SettleNow();
         cw_place->SettleNow();

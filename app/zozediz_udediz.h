@@ -76,7 +76,9 @@ public:
     void FollowList(const QString &path);
 
 private:
-    void StartUp(int scroll_step, std::chrono::milliseconds settle);
+    // `ticker_first`: the ticker's first frame on screen before the
+    // configuration window is built.
+    void StartUp(int scroll_step, std::chrono::milliseconds settle, bool ticker_first);
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
     // The save notice's line: a failed save's `reason`, or nothing.
