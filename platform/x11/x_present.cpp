@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -135,18 +136,17 @@ std::unique_ptr<FrameSource> OpenXPresent(QWidget *window, std::function<void()>
     const xcb_query_extension_reply_t *present = xcb_get_extension_data(connection, &xcb_present_id);
     if (!present || !present->present)
         return nullptr;
-    // Both questions in one round trip: XWayland has an extension of its own.
-    const auto version_asked =
-        xcb_present_query_version(connection, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION);
-    static const char xwayland[] = "XWAYLAND";
-    const auto xwayland_asked = xcb_query_extension(connection, sizeof xwayland - 1, xwayland);
-    xcb_query_extension_reply_t *on_xwayland = xcb_query_extension_reply(connection, xwayland_asked, nullptr);
-    const bool through_compositor = !on_xwayland || on_xwayland->present;
-    std::free(on_xwayland);
-    xcb_present_query_version_reply_t *version = xcb_present_query_version_reply(connection, version_asked, nullptr);
+    xcb_present_query_version_reply_t *version = xcb_present_query_version_reply(
+        connection, xcb_present_query_version(connection, XCB_PRESENT_MAJOR_VERSION, XCB_PRESENT_MINOR_VERSION),
+        nullptr);
     if (!version)
         return nullptr;
     std::free(version);
+    // XWayland names its outputs XWAYLAND0, XWAYLAND1...; not every version
+    // has an extension that says so.
+    bool through_compositor = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        through_compositor = through_compositor || screen->name().startsWith(QLatin1String("XWAYLAND"));
     return std::make_unique<XPresent>(window, std::move(frame), connection, present->major_opcode,
                                       through_compositor);
 }
