@@ -4,7 +4,8 @@
 // beside the bare-Qt floor (bench/floor) in the same run, as a ratio, since
 // absolute times on a shared machine are noise: spawn to the ticker mapped
 // and to its first frame; wake-ups and CPU per second of a ticker nobody
-// sees (on another virtual desktop); peak RSS.
+// sees (on another virtual desktop); peak RSS. The floor is also measured
+// with a QLocalServer, what QtNetwork adds to a bare program.
 //
 // Needs an X display with a window manager that has virtual desktops, an
 // Xvfb with openbox:
@@ -44,7 +45,9 @@ struct Program {
 
 std::vector<Program> Programs()
 {
-    std::vector<Program> programs{{"floor", TICKER_FLOOR, false}, {"prestavo", TICKER_PRESTAVO, true}};
+    std::vector<Program> programs{{"floor", TICKER_FLOOR, false},
+                                  {"prestavo", TICKER_PRESTAVO, true},
+                                  {"floor_local_server", TICKER_FLOOR_LOCAL_SERVER, false}};
     if (const QByteArray before = qgetenv("VIDEO_TICKER_BENCH_BEFORE"); !before.isEmpty())
         programs.push_back({"before", before, true});
     return programs;

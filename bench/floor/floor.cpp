@@ -5,6 +5,10 @@
 // every 10 ms on a precise timer, white Courier on black, entering from the
 // right edge, and nothing else.
 //
+// Built a second time as ticker_floor_local_server, it also listens on a
+// QLocalServer, as the ticker does to be found by a second start: what
+// QtNetwork costs a bare program.
+//
 // usage: ticker_floor [--framed] [Qt's options]
 // Bare (the default), it stands at 0,40 past the window manager; framed, the
 // window manager places and frames it.
@@ -14,6 +18,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
+#ifdef FLOOR_LOCAL_SERVER
+#include <QCoreApplication>
+#include <QLocalServer>
+#endif
 
 namespace {
 
@@ -65,6 +73,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const bool framed = argc > 1 && std::strcmp(argv[1], "--framed") == 0;
+#ifdef FLOOR_LOCAL_SERVER
+    QLocalServer server;
+    server.listen(QStringLiteral("ticker-floor-%1").arg(QCoreApplication::applicationPid()));
+#endif
     Strip strip(framed);
     strip.show();
     return QApplication::exec();
