@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
-#include <optional>
+#include <cstdlib>
+#include <functional>
 
 #include "app/zozediz_udediz.h"
 #include "keeping/followed_list.h"
