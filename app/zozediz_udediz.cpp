@@ -243,7 +243,6 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, b
     button_row->addWidget(apply_button);
     TabTopToBottom(root);
 
-
     cw->OnWrap([this] { apply_note->Shown(); });
     Apply();
     root->show();
