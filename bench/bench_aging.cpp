@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "app/zozediz_udediz.h"
+#include "configuration/apply_note.h"
 #include "keeping/followed_list.h"
 #include "platform/platform.h"
 
@@ -108,6 +109,9 @@ void BM_IdleAfterAnHour(benchmark::State &state)
                     gui.Apply();
                 }
             }
+            // Idle as at the evening's end: the last text on the ticker,
+            // its note gone.
+            gui.apply_note->Shown();
             aged = IdleCost(5000);
             // Its files written before the fresh start reads them.
             gui.root->close();
