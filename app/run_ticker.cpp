@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -214,17 +217,33 @@ void SayWhatWaylandCannot(const QString &name)
                      qPrintable(name));
 }
 
-// Each program its own icon, in the sizes the resources hold, each in a
-// folder named after it; smallest first, as window managers read them.
+// Each program its own icon, each size in a folder named after it. Only the
+// sizes a desktop draws a window's icon at: title bars and task bars take the
+// style's small and large sizes, task switchers 48 px, on the screen's
+// pixels. Every size given is loaded and sent with each window, and the
+// largest cost far more than these.
 void SetProgramIcon(const TickerSpeed &own)
 {
     std::vector<int> sizes;
     for (const QString &size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
         sizes.push_back(size.toInt());
     std::sort(sizes.begin(), sizes.end());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    std::vector<int> wanted;
+    for (const int drawn : {QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize),
+                            QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize), 48}) {
+        // The smallest as large as the drawing, or else the largest there is.
+        const auto fit = std::lower_bound(sizes.begin(), sizes.end(), int(std::ceil(drawn * ratio)));
+        if (!sizes.empty())
+            wanted.push_back(fit == sizes.end() ? sizes.back() : *fit);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     QIcon icon;
     const QString icon_name = QString::fromLatin1(own.name);
-    for (const int size : sizes)
+    // Smallest first, as window managers read them.
+    for (const int size : wanted)
         icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(icon_name), QSize(size, size));
     QApplication::setWindowIcon(icon);
 }

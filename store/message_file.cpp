@@ -107,7 +107,11 @@ QString DecodeMessage(const QByteArray &bytes)
 
 QByteArray EncodeMessage(const QString &text)
 {
-    return text.toUtf8();
+    // The encoder takes room for three bytes a character, which the bytes
+    // would keep for as long as they are kept: three times a Latin message.
+    QByteArray bytes = text.toUtf8();
+    bytes.squeeze();
+    return bytes;
 }
 
 QString MessageToKeep(const QString &editor_full_text)

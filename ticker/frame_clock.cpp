@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/platform_frames.h"
 #include "platform/window_system.h"
@@ -24,6 +25,26 @@ FrameClock::FrameClock(QWidget *ticker, std::function<void(Clock::time_point)> f
 }
 
 FrameClock::~FrameClock() = default;
+
+namespace {
+// The unseen window's pace: its wraps and the text taken at them still come
+// about on time, and the process wakes hardly at all.
+constexpr std::chrono::milliseconds unseen_pace(100);
+}  // namespace
+
+bool FrameClock::Unseen() const
+{
+    const QWindow *handle = window->windowHandle();
+    return chosen && handle && !handle->isExposed();
+}
+
+void FrameClock::Watch()
+{
+    if (watched == window->windowHandle())
+        return;
+    watched = window->windowHandle();
+    watched->installEventFilter(this);
+}
 
 std::chrono::nanoseconds FrameClock::RefreshPeriod() const
 {
@@ -66,6 +87,21 @@ void FrameClock::Next(bool painted)
     if (!chosen)
         Choose();
     waiting = true;
+    if (Unseen()) {
+        // The display keeps answering for a window it does not show (Xvfb
+        // at 60 Hz): not asked until the window is exposed again.
+        Watch();
+        watchdog.stop();
+        if (!unseen || !timer.isActive()) {
+            unseen = true;
+            timer.start(unseen_pace);
+        }
+        return;
+    }
+    if (unseen) {
+        unseen = false;
+        timer.stop();
+    }
     watchdog.start();
     switch (source) {
     case Source::Compositor:
@@ -75,12 +111,7 @@ void FrameClock::Next(bool painted)
         // for and Qt would answer at once, again and again: the timer keeps
         // time meanwhile.
         if (painted && window->windowHandle()->isExposed()) {
-            // The window's own QWindow, which Qt makes anew should the
-            // window ever be recreated.
-            if (watched != window->windowHandle()) {
-                watched = window->windowHandle();
-                watched->installEventFilter(this);
-            }
+            Watch();
             update_asked = true;
             watched->requestUpdate();
             return;
@@ -111,11 +142,18 @@ void FrameClock::Frame()
         return;
     waiting = false;
     watchdog.stop();
-    on_frame(beat.Frame(Clock::now()));
+    const Clock::time_point now = Clock::now();
+    // The unseen frames keep the time but teach the beat nothing: it starts
+    // again where the window is exposed, as after any late frame.
+    last = std::max(last, unseen ? now : beat.Frame(now));
+    on_frame(last);
 }
 
 bool FrameClock::eventFilter(QObject *object, QEvent *event)
 {
+    // On screen again: the next frame at once, from the display.
+    if (event->type() == QEvent::Expose && object == watched && unseen && waiting && !Unseen())
+        timer.start(0);
     // Only the update asked for here: the widgets ask for their own.
     if (event->type() == QEvent::UpdateRequest && object == watched && update_asked) {
         update_asked = false;

@@ -21,7 +21,10 @@ class QWidget;
 // the Present extension's frame counter (X11, XWayland included), the
 // desktop compositor's clock (Windows), or else a timer at the screen's
 // refresh rate. Nothing is called unless a frame was asked for, so a ticker
-// with nothing to move paints nothing.
+// with nothing to move paints nothing. A window nobody sees (unmapped on
+// another desktop, behind a locked screen, hidden) asks the display for
+// nothing: a slow timer keeps the text's time until the window is exposed
+// again, and the frames start again at once.
 class FrameClock : public QObject {
 public:
     using Clock = TickClock::Clock;
@@ -47,6 +50,11 @@ private:
     void Follow(std::chrono::nanoseconds period);
     void Frame();
     bool eventFilter(QObject *object, QEvent *event) override;
+    // Shown once, and not on screen now.
+    bool Unseen() const;
+    // The window's own QWindow watched, which Qt makes anew should the
+    // window ever be recreated.
+    void Watch();
     std::chrono::nanoseconds RefreshPeriod() const;
 
     QWidget *window;
@@ -56,7 +64,9 @@ private:
     bool chosen = false;
     bool waiting = false;
     bool update_asked = false;
-    QTimer timer;     // the beat where there is no other
+    bool unseen = false;  // the frame asked for comes from the slow timer
+    QTimer timer;     // the beat where there is no other, and the unseen window's
+    Clock::time_point last{};  // the last frame's time: never one before it
     QTimer watchdog;  // a frame that never came (window hidden, events lost)
     std::chrono::nanoseconds followed{0};
     TickClock pace{std::chrono::milliseconds(16)};

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -21,13 +22,17 @@ namespace {
 // counts on a 60 Hz timer of its own.
 class XPresent : public FrameSource, public QAbstractNativeEventFilter {
 public:
-    XPresent(QWidget *ticker, std::function<void()> on_frame, xcb_connection_t *x, uint8_t major_opcode)
-        : window(ticker), frame(std::move(on_frame)), connection(x), opcode(major_opcode)
+    XPresent(QWidget *ticker, std::function<void()> on_frame, xcb_connection_t *x, uint8_t major_opcode,
+             bool through_compositor)
+        : window(ticker), frame(std::move(on_frame)), connection(x), opcode(major_opcode),
+          at_once(!through_compositor)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked a moment after the paint: XWayland ties the question to the
         // compositor's next frame only once it has passed the paint on, and
-        // answers from a 60 Hz timer of its own otherwise.
+        // answers from a 60 Hz timer of its own otherwise. A bare X server
+        // counts its screen's frames whatever was painted: asked at once,
+        // which spares the process a wake-up a frame.
         ask_later.setSingleShot(true);
         ask_later.setTimerType(Qt::PreciseTimer);
         ask_later.setInterval(2);
@@ -48,6 +53,11 @@ public:
 
     void Ask() override
     {
+        if (at_once) {
+            if (window)
+                AskNow(xcb_window_t(window->winId()));
+            return;
+        }
         if (!ask_later.isActive())
             ask_later.start();
     }
@@ -105,6 +115,7 @@ private:
     std::function<void()> frame;
     xcb_connection_t *connection;
     uint8_t opcode;
+    bool at_once;
     QTimer ask_later;
     xcb_window_t watched = 0;
     uint32_t events = 0;
@@ -131,5 +142,11 @@ std::unique_ptr<FrameSource> OpenXPresent(QWidget *window, std::function<void()>
     if (!version)
         return nullptr;
     std::free(version);
-    return std::make_unique<XPresent>(window, std::move(frame), connection, present->major_opcode);
+    // XWayland names its outputs XWAYLAND0, XWAYLAND1...; not every version
+    // has an extension that says so.
+    bool through_compositor = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        through_compositor = through_compositor || screen->name().startsWith(QLatin1String("XWAYLAND"));
+    return std::make_unique<XPresent>(window, std::move(frame), connection, present->major_opcode,
+                                      through_compositor);
 }

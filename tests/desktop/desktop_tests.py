@@ -496,6 +496,8 @@ class Windows(DesktopCase):
             sizes = re.findall(r"Icon \((\d+) x \d+\)", config_icon)
             self.assertIn("16", sizes)
             self.assertIn("48", sizes)
+            # Only the sizes a desktop draws: each size is sent with each window.
+            self.assertNotIn("256", sizes)
             self.assertEqual(ticker_icon, config_icon)
             icons[program] = config_icon
             self.assertEqual(run.close(), 0)

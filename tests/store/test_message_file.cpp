@@ -80,6 +80,15 @@ TEST(MessageFile, WritesUtf8WithoutAByteOrderMark)
     EXPECT_EQ(EncodeMessage(QString::fromUtf16(u"Zo\u00eb\nA")), QByteArray("Zo\xc3\xab\nA"));
 }
 
+TEST(MessageFile, TheBytesKeepNoMoreRoomThanTheyTake)
+{
+    // The bytes of the message on disk are kept for as long as it runs.
+    for (const QString &entry : {QStringLiteral("Singer - A Song\n"), QString::fromUtf16(u"\u05d3\u05d5\u05d3\n")}) {
+        const QByteArray bytes = EncodeMessage(entry.repeated(10'000));
+        EXPECT_LE(bytes.capacity(), bytes.size() + 64) << qPrintable(entry);
+    }
+}
+
 class MessageFileOnDisk : public ::testing::Test {
 protected:
     QTemporaryDir dir;

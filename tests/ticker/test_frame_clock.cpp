@@ -16,7 +16,7 @@ namespace {
 using Clock = FrameClock::Clock;
 using Kind = FrameSource::Kind;
 
-// A shown window with its frame clock, on a fake of the display's frames.
+// A shown and exposed window with its frame clock, on a fake of the display's frames.
 struct Clocked {
     FakeFrames display;
     QWidget window;
@@ -27,6 +27,8 @@ struct Clocked {
     {
         window.resize(200, 40);
         window.show();
+        // On screen: a window not exposed asks the display for nothing.
+        RunUntil([this] { return window.windowHandle()->isExposed(); });
     }
     FrameClock &Start()
     {
@@ -132,6 +134,72 @@ TEST(FrameClock, ASourceThatAnswersAtOnceStillGivesTheTextWallClockTime)
     const double wall_s = std::chrono::duration<double>(Clock::now() - first_woke).count();
     EXPECT_FALSE(ahead);
     EXPECT_NEAR(text_s, wall_s, 0.05 * wall_s + 0.02) << t.frames.size() << " frames";
+}
+
+TEST(FrameClock, AWindowNobodySeesAsksTheDisplayForNothingAndKeepsTheTime)
+{
+    struct Case {
+        const char *what;
+        std::optional<Kind> offered;
+    };
+    const Case cases[] = {
+        {"X Present", Kind::XPresent},
+        {"the desktop compositor", Kind::DesktopCompositor},
+        {"the timer", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Clocked t;
+        if (c.offered)
+            t.display.make_source = [kind = *c.offered] {
+                auto source = std::make_unique<FakeFrames::Source>();
+                source->kind = kind;
+                return source;
+            };
+        FrameClock &clock = t.Start();
+        // A source that answers every question as the loop turns, as Xvfb
+        // does for a window it does not show.
+        const auto asked = [&] { return t.display.source ? t.display.source->asked : 0; };
+        if (t.display.source)
+            t.display.source->on_ask = [window = &t.window](FakeFrames::Source &s) {
+                QTimer::singleShot(0, window, [frame = s.frame] { frame(); });
+            };
+        clock.Next();
+        ASSERT_TRUE(t.RunUntil([&] { return !t.frames.empty(); }));
+
+        t.window.hide();
+        ASSERT_TRUE(t.RunUntil([&] { return !t.window.windowHandle()->isExposed(); }));
+        const int asked_unseen = asked();
+        const std::size_t seen = t.frames.size();
+        std::vector<Clock::time_point> woke;
+        while (t.frames.size() < seen + 3) {
+            const std::size_t before = t.frames.size();
+            clock.Next();
+            ASSERT_TRUE(t.RunUntil([&] { return t.frames.size() > before; }));
+            woke.push_back(Clock::now());
+            // The time of the frame is the clock's, not a beat's guess.
+            EXPECT_LE(t.frames.back(), woke.back());
+            EXPECT_GE(t.frames.back(), t.frames[t.frames.size() - 2]);
+        }
+        EXPECT_EQ(asked(), asked_unseen) << "the display asked for a window nobody sees";
+        // Far slower than the display: a loaded machine only makes it slower.
+        for (std::size_t i = 1; i < woke.size(); ++i)
+            EXPECT_GE(woke[i] - woke[i - 1], std::chrono::milliseconds(50));
+
+        // Exposed again: the next frame is asked of the display at once, in
+        // the time where the clock puts it.
+        const std::size_t before = t.frames.size();
+        clock.Next();
+        t.window.show();
+        ASSERT_TRUE(t.RunUntil([&] { return t.frames.size() > before; }));
+        EXPECT_GE(t.frames.back(), t.frames[before - 1]);
+        EXPECT_LE(t.frames.back(), Clock::now());
+        clock.Next();
+        if (c.offered)
+            EXPECT_GT(asked(), asked_unseen);
+        else
+            EXPECT_TRUE(t.RunUntil([&] { return t.frames.size() > before + 1; }));
+    }
 }
 
 }  // namespace
