@@ -7,17 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "store/openkj_database.h"
+
 // Who sings now and who comes next, as hosts want it on the strip: the next
 // few singers first, and only those who have a song waiting.
-
-// One singer of a karaoke program's rotation.
-struct RotationSinger {
-    qint64 id = 0;
-    QString name;
-    qint64 position = 0;
-    // Songs of theirs not yet sung.
-    qint64 unplayed = 0;
-};
 
 struct NextSingers {
     // Nothing when nobody sings.

@@ -6,11 +6,18 @@
 #include <QString>
 #include <vector>
 
-#include "keeping/next_singers.h"
-
 // OpenKJ's own files, read as OpenKJ keeps them and never written: its
 // database "openkj.sqlite", whose tables are OpenKJ's business, and its
 // settings file, which names the singer who sings now.
+
+// One singer of a karaoke program's rotation.
+struct RotationSinger {
+    qint64 id = 0;
+    QString name;
+    qint64 position = 0;
+    // Songs of theirs not yet sung.
+    qint64 unplayed = 0;
+};
 
 // The database's `user_version` that the tables below were seen in.
 inline constexpr int openkj_known_version = 106;
