@@ -30,6 +30,25 @@ public:
     virtual PlatformProcess &Process() = 0;
 };
 
+// A system's objects, each of its own type: what each system's file names
+// as its platform.
+template <class WindowsOf, class FramesOf, class FoldersOf, class FilesOf, class ProcessOf>
+class PlatformOf : public Platform {
+public:
+    PlatformWindows &Windows() override { return windows; }
+    PlatformFrames &Frames() override { return frames; }
+    PlatformFolders &Folders() override { return folders; }
+    PlatformFiles &Files() override { return files; }
+    PlatformProcess &Process() override { return process; }
+
+private:
+    WindowsOf windows;
+    FramesOf frames;
+    FoldersOf folders;
+    FilesOf files;
+    ProcessOf process;
+};
+
 // The system's, whatever stands in for it.
 Platform &SystemPlatform();
 

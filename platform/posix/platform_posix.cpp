@@ -60,21 +60,7 @@ public:
     }
 };
 
-class PosixPlatform : public Platform {
-public:
-    PlatformWindows &Windows() override { return windows; }
-    PlatformFrames &Frames() override { return frames; }
-    PlatformFolders &Folders() override { return folders; }
-    PlatformFiles &Files() override { return files; }
-    PlatformProcess &Process() override { return process; }
-
-private:
-    PosixWindows windows;
-    XPresentFrames frames;
-    PosixFolders folders;
-    PosixFiles files;
-    PosixProcess process;
-};
+using PosixPlatform = PlatformOf<PosixWindows, XPresentFrames, PosixFolders, PosixFiles, PosixProcess>;
 
 }  // namespace
 

@@ -46,21 +46,7 @@ public:
     }
 };
 
-class WinPlatform : public Platform {
-public:
-    PlatformWindows &Windows() override { return windows; }
-    PlatformFrames &Frames() override { return frames; }
-    PlatformFolders &Folders() override { return folders; }
-    PlatformFiles &Files() override { return files; }
-    PlatformProcess &Process() override { return process; }
-
-private:
-    WinWindows windows;
-    CompositorFrames frames;
-    WinFolders folders;
-    WinFiles files;
-    WinProcess process;
-};
+using WinPlatform = PlatformOf<WinWindows, CompositorFrames, WinFolders, WinFiles, WinProcess>;
 
 }  // namespace
 
