@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "configuration/announcement.h"
 #include "platform/platform_files.h"
 #include "store/message_file.h"
 #include "store/settings_file.h"
@@ -21,12 +22,17 @@
 ListLine::ListLine(QWidget *parent, std::function<void(const QString &)> choose, std::function<void()> stop)
     : QWidget(parent),
       state(new QLabel(this)),
+      refusal(new QLabel(this)),
       choose_button(new QPushButton(QStringLiteral("Choose\u2026"), this)),
       stop_button(new QPushButton(QStringLiteral("Stop following"), this))
 {
     state->setTextFormat(Qt::PlainText);
     // However long the path, the window keeps its size: the middle goes.
     state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    refusal->setTextFormat(Qt::PlainText);
+    refusal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    MakeAnnouncement(refusal);
+    refusal->hide();
     choose_button->setAccessibleName(QStringLiteral("Choose the list file"));
     stop_button->setAccessibleName(QStringLiteral("Stop following the list file"));
     choose_button->setAccessibleDescription(
@@ -38,6 +44,7 @@ ListLine::ListLine(QWidget *parent, std::function<void(const QString &)> choose,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(state, 1);
+    row->addWidget(refusal, 1);
     row->addWidget(choose_button);
     row->addWidget(stop_button);
     choose_file = std::move(choose);
@@ -173,7 +180,7 @@ QString ListLine::RotationWords(const QString &kind, RotationSource::State now, 
 
 void ListLine::Show(const RotationSource &rotation)
 {
-    refused = false;
+    ShowState();
     rotation_shown = rotation.Now() != RotationSource::State::NotFollowed;
     words = RotationWords(rotation.Kind(), rotation.Now(), rotation.Where(), rotation.Why());
     rotation_head = RotationState(rotation.Now(), rotation.Why()) + rotation.Kind() + u' ';
@@ -228,15 +235,23 @@ std::optional<QString> ListLine::Refusal(const QString &path)
 void ListLine::Refuse(const QString &reason)
 {
     refused = true;
-    words = reason;
-    state->setToolTip(words);
-    state->setAccessibleName(words);
-    state->setText(words);
+    refusal->setToolTip(reason);
+    refusal->setAccessibleName(reason);
+    refusal->setText(reason);
+    state->hide();
+    Announce(refusal);
+}
+
+void ListLine::ShowState()
+{
+    refused = false;
+    refusal->hide();
+    state->show();
 }
 
 void ListLine::Show(const FollowedList &list)
 {
-    refused = false;
+    ShowState();
     rotation_shown = false;
     now = list.Now();
     path = list.Path();
@@ -262,7 +277,8 @@ void ListLine::resizeEvent(QResizeEvent *event)
 void ListLine::Elide()
 {
     if (refused) {
-        state->setText(state->fontMetrics().elidedText(words, Qt::ElideRight, state->width()));
+        refusal->setText(refusal->fontMetrics().elidedText(refusal->accessibleName(), Qt::ElideRight,
+                                                           refusal->width()));
         return;
     }
     if (rotation_shown) {

@@ -42,10 +42,13 @@ public:
     // whatever name reaches them.
     static std::optional<QString> Refusal(const QString &path);
     // The line says `why` a file the host chose is not followed, until the
-    // list's state next changes.
+    // list's state next changes; a screen reader hears it said.
     void Refuse(const QString &why);
 
     QLabel *const state;
+    // In the state's place while a choice is refused: an announcement, as
+    // the state itself, always on the line, is not.
+    QLabel *const refusal;
     QPushButton *const choose_button;
     QPushButton *const stop_button;
 
@@ -55,6 +58,7 @@ protected:
 private:
     void Elide();
     void ChooseFile();
+    void ShowState();
     std::function<void(const QString &)> choose_file;
     QString words;
     FollowedList::State now = FollowedList::State::NotFollowed;

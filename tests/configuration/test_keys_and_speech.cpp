@@ -24,6 +24,7 @@
 #include "configuration/tab_order.h"
 #include "app/zozediz_udediz.h"
 #include "folder_helpers.h"
+#include "store/settings_file.h"
 #include "ticker/ticker_window.h"
 
 namespace {
@@ -302,6 +303,48 @@ TEST_F(Window, StoppingTheListFromTheKeyboardLeavesTheKeyboardOnTheListLine)
     // The next Return is no Setup.
     EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Choose the list file");
     EXPECT_EQ(gui->tf, frame);
+}
+
+TEST_F(Window, ARefusedListIsSpokenAndGivesWayToTheListsStateOnceOneIsFollowed)
+{
+    const QString own_file = QStringLiteral("That is the ticker's own message file");
+    struct Case {
+        const char *what;
+        QString in_settings;  // the list the start is told to follow
+        QString chosen;       // then the one the host chooses
+    };
+    for (const Case &c : {Case{"named by the settings", "Ticker.txt", {}}, Case{"chosen", {}, "Ticker.ini"}}) {
+        SCOPED_TRACE(c.what);
+        TickerSettings settings;
+        settings.list_file = c.in_settings;
+        WriteFile("Ticker.ini", EncodeSettings(settings));
+        WriteFile("rotation.txt", "Now: Ann");
+        Start();
+        if (!c.chosen.isEmpty()) {
+            EXPECT_TRUE(heard.empty());
+            gui->FollowList(c.chosen);
+        }
+        ListLine &line = *gui->list_line;
+        ASSERT_EQ(heard, std::vector<QWidget *>{line.refusal});
+        EXPECT_EQ(Role(line.refusal), QAccessible::AlertMessage);
+        EXPECT_EQ(Accessible(line.refusal, QAccessible::Name), own_file);
+        EXPECT_FALSE(line.state->isVisible()) << "one thing said on the line";
+        EXPECT_TRUE(gui->te->hasFocus());
+        // Refused again, said again.
+        gui->FollowList(QStringLiteral("Ticker.txt"));
+        EXPECT_EQ(heard.size(), 2u);
+
+        gui->FollowList(QStringLiteral("rotation.txt"));
+        EXPECT_FALSE(line.refusal->isVisible());
+        EXPECT_TRUE(line.state->isVisible());
+        EXPECT_TRUE(Accessible(line.state, QAccessible::Name).startsWith("List (followed): "));
+        // The state is always on the line: no alert at every start.
+        EXPECT_NE(Role(line.state), QAccessible::AlertMessage);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), line.refusal), 2) << "and the refusal not again";
+        gui.reset();
+        heard.clear();
+        QFile::remove("Ticker.ini");
+    }
 }
 
 TEST_F(Window, AListTheStartDidNotReadIsSaidUntilTheFileIsOneItReads)

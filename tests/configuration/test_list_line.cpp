@@ -38,6 +38,12 @@ protected:
     }
     void Start() { gui = std::make_unique<ZozedizUdediz>(1, ZozedizUdediz::StartOnly{}); }
     QString Line() const { return gui->list_line->state->accessibleName(); }
+    // What the line says now: a refusal in the state's place, or the state.
+    QString Said() const
+    {
+        const ListLine &line = *gui->list_line;
+        return line.refusal->isVisibleTo(gui->root) ? line.refusal->accessibleName() : Line();
+    }
 
     std::unique_ptr<ZozedizUdediz> gui;
 };
@@ -93,13 +99,13 @@ TEST_F(ListLineProgram, TheTickersOwnFilesAreRefusedWhateverNameReachesThem)
     settings.list_file = QStringLiteral("same.txt");
     WriteFile("Ticker.ini", EncodeSettings(settings));
     Start();
-    EXPECT_EQ(Line(), own_file);
+    EXPECT_EQ(Said(), own_file);
     EXPECT_EQ(gui->list->Now(), FollowedList::State::NotFollowed);
     WriteFile("rotation.txt", "Now: Ann");
     gui->FollowList(QStringLiteral("rotation.txt"));
     ASSERT_EQ(gui->list->Now(), FollowedList::State::Followed);
     gui->FollowList(QStringLiteral("Ticker.txt"));
-    EXPECT_EQ(Line(), own_file);
+    EXPECT_EQ(Said(), own_file);
     EXPECT_EQ(gui->list->Path(), "rotation.txt") << "the list followed before stays";
     EXPECT_EQ(gui->list_file, "rotation.txt");
     EXPECT_EQ(gui->cw->text_var().count("Welcome"), 1);
