@@ -3,11 +3,14 @@
 #include "app/zozediz_udediz.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstdio>
@@ -50,13 +53,34 @@ QString UnreadNotice(const QString &why)
         .arg(why, ShownPath(message_file_name));
 }
 
+// The longest the start waits for the ticker's first frame before it builds
+// the configuration window: a window manager that never maps it holds up
+// nothing.
+constexpr std::chrono::milliseconds first_frame_wait(1000);
+
+// Runs the events until `window` is on screen and painted (its expose is
+// painted as it is handled), or `most` has passed. Nothing from outside the
+// display is taken meanwhile, a second start's call or an end request: they
+// find the windows whole afterwards.
+void WaitUntilExposed(QWidget *window, std::chrono::milliseconds most)
+{
+    QWindow *handle = window->windowHandle();
+    const QDeadlineTimer deadline(most);
+    QTimer wake;  // the wait's end wakes the loop
+    wake.setSingleShot(true);
+    wake.start(most);
+    while (handle && !handle->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                        | QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step, const QString &notice)
 {
     // Window managers frame and shift new windows within a few milliseconds;
     // a quarter of a second of stillness is theirs to finish.
-    StartUp(scroll_step, std::chrono::milliseconds(250), notice);
+    StartUp(scroll_step, std::chrono::milliseconds(250), true, notice);
     // The run ends when root is gone. quit() would first ask every window to
     // close, and the ticker refuses; exit() does not ask.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -70,7 +94,7 @@ ZozedizUdediz::ZozedizUdediz(int scroll_step, const QString &notice)
 
 ZozedizUdediz::ZozedizUdediz(int scroll_step, StartOnly, const QString &notice)
 {
-    StartUp(scroll_step, std::chrono::milliseconds(0), notice);
+    StartUp(scroll_step, std::chrono::milliseconds(0), false, notice);
 }
 
 ZozedizUdediz::~ZozedizUdediz()
@@ -78,7 +102,8 @@ ZozedizUdediz::~ZozedizUdediz()
     delete root;
 }
 
-void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, const QString &notice)
+void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, bool ticker_first,
+                            const QString &notice)
 {
     QString why;
     const TickerSettings settings = LoadSettings(settings_file_name, &why);
@@ -93,6 +118,49 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     root = new ConfigWindow([this] { OnClosing(); });
     root->setWindowTitle(QLatin1String(config_window_title));
     root->setFixedSize(550, 350);
+
+    // Placed before its native window is made, which showing the ticker
+    // does (the ticker belongs to it): a place given then is where its frame
+    // begins, as the file means it; a move once it is made places its inside.
+    // Where the ticker leaves it clear is judged once the window is built.
+    const QRect config_stored(settings.x, settings.y, 550, 350);
+    const auto wanted_place = [](const QRect &stored) {
+        return PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
+    };
+    root->move(wanted_place(config_stored).topLeft());
+
+    // The ticker first: the audience's strip is what the start is for, and
+    // the configuration window's build can wait for its first frame. It is
+    // shown as a strip, whatever the file says: a ticker over the whole
+    // screen, above everything, would take every click. The file keeps its
+    // size until the host resizes the ticker, as it keeps a place that no
+    // screen shows tonight.
+    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
+    const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
+    const QRect ticker_shown = strip(ticker_stored);
+    ticker_framed = TickerFramed(settings.tf);
+    if (TheWindows().OwnedWindowsHideWithOwner()) {
+        // There the ticker has no parent, so that it stays up when the
+        // configuration window is minimised, as it does elsewhere, and it
+        // goes when that window goes.
+        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
+        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
+    } else {
+        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
+    }
+    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
+    // No larger by hand either, on whichever screen it comes to.
+    const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
+    keep_a_strip();
+    cw->BackgroundTask();
+    cw->show();
+    // Queued: after the screens' watch has taken the change for the window
+    // manager's, so that the file keeps the host's size.
+    QObject::connect(cw->windowHandle(), &QWindow::screenChanged, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, cw, keep_a_strip, Qt::QueuedConnection);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, cw, keep_a_strip, Qt::QueuedConnection);
+    if (ticker_first)
+        WaitUntilExposed(cw, first_frame_wait);
 
     top_frame = new QWidget(root);
     bottom_frame = new QWidget(root);
@@ -193,25 +261,6 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
     button_row->addWidget(apply_button);
     TabTopToBottom(root);
 
-    // Shown as a strip, whatever the file says: a ticker over the whole
-    // screen, above everything, would take every click. The file keeps its
-    // size until the host resizes the ticker, as it keeps a place that no
-    // screen shows tonight.
-    const QRect ticker_stored(settings.tx, settings.ty, settings.tw, settings.th);
-    const auto strip = [](const QRect &stored) { return PlaceStrip(stored, ScreenRects(), PrimaryArea()); };
-    const QRect ticker_shown = strip(ticker_stored);
-    ticker_framed = TickerFramed(settings.tf);
-    if (TheWindows().OwnedWindowsHideWithOwner()) {
-        // There the ticker has no parent, so that it stays up when the
-        // configuration window is minimised, as it does elsewhere, and it
-        // goes when that window goes.
-        cw = new TickerWindow(nullptr, ticker_shown, ticker_framed, scroll_step);
-        QObject::connect(root, &QObject::destroyed, cw, [ticker = cw.data()] { delete ticker; });
-    } else {
-        cw = new TickerWindow(root, ticker_shown, ticker_framed, scroll_step);
-    }
-    cw_place = std::make_unique<PlacedWindow>(cw, ticker_stored, strip, settle);
-    cw->OnWrap([this] { apply_note->Shown(); });
     // Each window where the file says, unless no screen would show it; the
     // configuration window clear of the ticker where the ticker, which stays
     // above it, would hide its title bar or its buttons. Judged by the frames
@@ -225,14 +274,11 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
         const QRect bare(ticker.topLeft(), ticker.size().grownBy(frame));
         return allowed && ticker_framed && frame.isNull() ? bare + frame_allowance : bare;
     };
-    const auto wanted_place = [](const QRect &stored) {
-        return PlaceOnScreens(stored, ScreenRects(), PrimaryArea(), Rescue::Centre);
-    };
     const auto config_place = [=, this](const QRect &stored) {
         return ClearOfTicker(wanted_place(stored), TheWindows().FrameExtents(root), bottom_frame->geometry(),
                              ticker_reach(false), ticker_reach(true), ScreenRects());
     };
-    root_place = std::make_unique<PlacedWindow>(root, QRect(settings.x, settings.y, 550, 350), config_place, settle);
+    root_place = std::make_unique<PlacedWindow>(root, config_stored, config_place, settle);
     for (PlacedWindow *placed : {root_place.get(), cw_place.get()})
         placed->OnSettled([=, this] {
             root_place->FollowScreens([=, this](const QRect &asked, const QRect &stored) {
@@ -240,21 +286,17 @@ void ZozedizUdediz::StartUp(int scroll_step, std::chrono::milliseconds settle, c
                                        bottom_frame->geometry(), ticker_reach(false));
             });
         });
-    root->move(root_place->Target().topLeft());
-    // No larger by hand either, on whichever screen it comes to.
-    const auto keep_a_strip = [this] { cw->setMaximumSize(StripBound(cw->geometry(), ScreenRects(), PrimaryArea())); };
-    keep_a_strip();
-
+    if (const QPoint place = root_place->Target().topLeft(); place != root->pos()) {
+        root->move(place);
+        // Made already (showing the ticker made it), a move places the
+        // inside; the place is meant for the frame, as a move before it was
+        // made takes it.
+        if (root->testAttribute(Qt::WA_WState_Created))
+            root->windowHandle()->setFramePosition(place);
+    }
+    cw->OnWrap([this] { apply_note->Shown(); });
     Apply();
-    cw->BackgroundTask();
-
     root->show();
-    cw->show();
-    // Queued: after the screens' watch has taken the change for the window
-    // manager's, so that the file keeps the host's size.
-    QObject::connect(cw->windowHandle(), &QWindow::screenChanged, cw, keep_a_strip, Qt::QueuedConnection);
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, cw, keep_a_strip, Qt::QueuedConnection);
-    QObject::connect(qApp, &QGuiApplication::screenAdded, cw, keep_a_strip, Qt::QueuedConnection);
     if (settle.count() == 0) {
         root_place->SettleNow();
         cw_place->SettleNow();

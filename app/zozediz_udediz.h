@@ -94,7 +94,9 @@ public:
     QPointer<RotationSource> rotation;
 
 private:
-    void StartUp(int scroll_step, std::chrono::milliseconds settle, const QString &notice);
+    // `ticker_first`: the ticker on screen before the configuration window is
+    // built, as the host's start has it.
+    void StartUp(int scroll_step, std::chrono::milliseconds settle, bool ticker_first, const QString &notice);
     // Positions and sizes as the windows have them now, with the flag.
     TickerSettings CurrentSettings() const;
     // The save notice's line: a failed save's `reason`, or nothing.

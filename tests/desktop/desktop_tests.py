@@ -442,6 +442,10 @@ class Windows(DesktopCase):
         self.assertEqual((self.frame_of(run.ticker)["x"], self.frame_of(run.ticker)["y"]), (10, 10))
         self.assertIn("_NET_WM_STATE_ABOVE", d.prop(run.ticker, "_NET_WM_STATE"))
         self.assertNotIn("window id", d.prop(run.ticker, "WM_TRANSIENT_FOR"))
+        # The audience's strip comes up first: the list is in the order the
+        # windows were first mapped.
+        mapped = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", d.x("xprop", "-root", "_NET_CLIENT_LIST"))]
+        self.assertLess(mapped.index(run.ticker), mapped.index(run.config), "the ticker mapped first")
         # The configuration window has the keyboard, not the ticker.
         self.assertEqual(int(d.x("xdotool", "getactivewindow")), run.config)
         self.assertEqual(run.close(), 0)
