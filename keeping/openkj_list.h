@@ -31,6 +31,10 @@ public:
     const QString &SettingsFile() const { return settings; }
     // Calls `looked` after each look at the files has ended, whatever it found.
     void OnLooked(Follower::Looked looked) { follower.OnLooked(std::move(looked)); }
+    // One look at the stamps, as the follower's timer makes it; a look at
+    // the files is under way.
+    void Poll() { follower.Poll(); }
+    bool Looking() const { return follower.Looking(); }
 
     // The settings file OpenKJ keeps with the database at `database`.
     static QString SettingsFor(const QString &database);
