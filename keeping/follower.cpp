@@ -3,6 +3,7 @@
 #include "keeping/follower.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 
 void Stillness::Start(const FileStamp &stamp, Clock::time_point now)
 {
@@ -25,10 +26,16 @@ bool Stillness::Due(const FileStamp &stamp, Clock::time_point now)
         watched = stamp;
         Stir(now);
     }
+    if (now - last_read < at_most_every)
+        return false;
     if (!waiting_since)
         return relook && now - last_read >= relook_every;
     const auto still = now - last_move;
-    return still >= still_for || now - *waiting_since >= longest_wait;
+    // A file read at most so often: the longest wait begins once a read may
+    // come, or a write begun just before would be read half-way through.
+    const auto since =
+        at_most_every > Duration{0} ? std::max(*waiting_since, last_read + at_most_every) : *waiting_since;
+    return still >= still_for || now - since >= longest_wait;
 }
 
 bool Stillness::Taken(const Sighting &seen, Clock::time_point now)
@@ -41,7 +48,8 @@ bool Stillness::Taken(const Sighting &seen, Clock::time_point now)
             waiting_since = now;
         return false;
     }
-    if (seen.found == Sighting::Found::Read && seen.bytes->isEmpty() && now - last_move < longest_wait) {
+    // A look that reads the file its own way brings no bytes: no empty file.
+    if (seen.found == Sighting::Found::Read && seen.bytes && seen.bytes->isEmpty() && now - last_move < longest_wait) {
         if (!waiting_since)
             waiting_since = now;
         return false;
@@ -64,7 +72,7 @@ void Stillness::Took(const Sighting &seen, Clock::time_point now)
 }
 
 Follower::Follower(QObject *parent, Seen on_found, Options with)
-    : QObject(parent), found(std::move(on_found)), options(std::move(with))
+    : QObject(parent), found(std::move(on_found)), options(std::move(with)), rule(options.at_most_every)
 {
     pool.setMaxThreadCount(1);
     poll_timer.setInterval(options.poll_every);

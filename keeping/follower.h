@@ -34,6 +34,10 @@ public:
     // change of its rights moves none of its stamp.
     static constexpr Duration relook_every{500};
 
+    // `least_between`: the least time from one read to the next, for a file
+    // whose every read costs its writer (a database held while read).
+    explicit Stillness(Duration least_between = Duration{0}) : at_most_every(least_between) {}
+
     // From here on, `stamp` is the version taken as read.
     void Start(const FileStamp &stamp, Clock::time_point now);
     // A change is to be looked at as if the stamp had just moved.
@@ -47,6 +51,7 @@ public:
     void Took(const Sighting &seen, Clock::time_point now);
 
 private:
+    Duration at_most_every;
     FileStamp watched;
     // Since when a change waits to be read, and when the stamp last moved.
     std::optional<Clock::time_point> waiting_since;
@@ -66,7 +71,8 @@ public:
     using Clock = Stillness::Clock;
     using Seen = std::function<void(const Sighting &)>;
     // Looks at `path` away from this thread and hands what it found to
-    // `seen`, later, on this thread.
+    // `seen`, later, on this thread. A look that reads the file its own way
+    // (a database) finds it Read without bytes.
     using Looker = std::function<void(const QString &path, Seen seen)>;
     struct Options {
         // By default on a thread of the follower's own.
@@ -74,6 +80,9 @@ public:
         // By default the steady clock.
         std::function<Clock::time_point()> now = {};
         std::chrono::milliseconds poll_every{100};
+        // The least time from the end of one read, or from Follow, to the
+        // next read by the rule.
+        std::chrono::milliseconds at_most_every{0};
     };
 
     Follower(QObject *parent, Seen found, Options options);

@@ -3,20 +3,18 @@
 #include "keeping/openkj_list.h"
 
 #include "platform/openkj_places.h"
-#include "store/openkj_database.h"
 #include "store/whole_file.h"
 
-OpenKjList::OpenKjList(QObject *parent, std::function<void()> on_change, QString settings_file)
-    : RotationSource(parent, std::move(on_change)), given_settings(std::move(settings_file))
+OpenKjList::OpenKjList(QObject *parent, std::function<void()> on_change, QString settings_file,
+                       Follower::Options options)
+    : RotationSource(parent, std::move(on_change)), given_settings(std::move(settings_file)),
+      follower(this, [this](const Sighting &seen) { Took(seen); }, WithLooks(std::move(options)))
 {
     reader.setMaxThreadCount(1);
-    poll_timer.setInterval(stat_every);
-    connect(&poll_timer, &QTimer::timeout, this, &OpenKjList::Poll);
 }
 
 OpenKjList::~OpenKjList()
 {
-    poll_timer.stop();
     reader.waitForDone();
 }
 
@@ -30,77 +28,61 @@ QStringList OpenKjList::DefaultDatabases()
     return OpenKjDatabasePlaces();
 }
 
+Follower::Options OpenKjList::WithLooks(Follower::Options options)
+{
+    options.at_most_every = look_every;
+    options.look = [this](const QString &database, Follower::Seen seen) { Look(database, std::move(seen)); };
+    return options;
+}
+
 void OpenKjList::Follow(const QString &database, int singers)
 {
-    poll_timer.stop();
-    ++following;
-    reading = false;
-    pending = false;
-    waiting_since.reset();
-    last_look.reset();
     settings = database.isEmpty() ? QString() : given_settings.isEmpty() ? SettingsFor(database) : given_settings;
     Restart(database, singers);
-    if (database.isEmpty())
+    if (database.isEmpty()) {
+        follower.Follow({}, {});
         return;
-    database_stamp = StampOf(database);
-    settings_stamp = StampOf(settings);
-    poll_timer.start();
-    Look();
-}
-
-void OpenKjList::Poll()
-{
-    const Clock::time_point now = Clock::now();
-    const FileStamp database_now = StampOf(Where());
-    const FileStamp settings_now = StampOf(settings);
-    if (!(database_now == database_stamp) || !(settings_now == settings_stamp)) {
-        database_stamp = database_now;
-        settings_stamp = settings_now;
-        last_move = now;
-        pending = true;
-        if (!waiting_since)
-            waiting_since = now;
     }
-    // A database that could not be read (locked, cut short, not allowed) is
-    // tried again without a write: a lock or a permission changes no stamp.
-    const bool retry = Now() == State::Missing || Now() == State::Unreadable;
-    const bool still = now - last_move >= still_for || (waiting_since && now - *waiting_since >= longest_wait);
-    if ((pending || retry) && !reading && still && (!last_look || now - *last_look >= look_every))
-        Look();
+    // Rollback journal: there while a write is under way, gone at its commit.
+    follower.Follow(database, StampOf(database), {settings, database + QStringLiteral("-journal")});
+    follower.LookNow();
 }
 
-void OpenKjList::Look()
+void OpenKjList::Look(const QString &database, Follower::Seen seen)
 {
-    reading = true;
-    pending = false;
-    last_look = Clock::now();
-    const FileStamp database_then = database_stamp;
-    const FileStamp settings_then = settings_stamp;
-    // Small, and read as the host's own files are; the database, on the reader.
-    const auto settings_text = ReadWholeFile(settings);
-    const qint64 current = settings_text ? OpenKjCurrentSinger(*settings_text) : -1;
-    reader.start([this, database = Where(), current, database_then, settings_then, look = following] {
-        const OpenKjRotation found = ReadOpenKjRotation(database);
+    reader.start([this, database, settings_file = settings, seen = std::move(seen)] {
+        Sighting sighting;
+        Read read;
+        sighting.stamp = StampOf(database);
+        read.settings_then = StampOf(settings_file);
+        const auto settings_text = ReadWholeFile(settings_file);
+        read.current = settings_text ? OpenKjCurrentSinger(*settings_text) : -1;
+        read.rotation = ReadOpenKjRotation(database);
+        sighting.found = read.rotation.missing        ? Sighting::Found::Missing
+                         : read.rotation.why.isEmpty() ? Sighting::Found::Read
+                                                       : Sighting::Found::Unreadable;
+        sighting.why = read.rotation.why;
+        sighting.moved_while_read =
+            !(StampOf(database) == sighting.stamp) || !(StampOf(settings_file) == read.settings_then);
         QMetaObject::invokeMethod(
             this,
-            [this, found, current, database_then, settings_then, look] {
-                if (look == following)
-                    Took(found, current, database_then, settings_then);
+            [this, sighting, read = std::move(read), seen] {
+                last = read;
+                seen(sighting);
             },
             Qt::QueuedConnection);
     });
 }
 
-void OpenKjList::Took(const OpenKjRotation &found, qint64 current, FileStamp database_then, FileStamp settings_then)
+void OpenKjList::Took(const Sighting &seen)
 {
-    reading = false;
-    // Either file written while it was read: the two may not go together,
-    // so the next still moment is read instead.
-    if (!(StampOf(Where()) == database_then) || !(StampOf(settings) == settings_then)) {
-        pending = true;
+    // Either file written while it was read, or since: the two may not go
+    // together, so the next still moment is read instead.
+    if (seen.moved_while_read || !(StampOf(Where()) == seen.stamp) || !(StampOf(settings) == last.settings_then)) {
+        follower.Stir();
         return;
     }
-    waiting_since.reset();
+    const OpenKjRotation &found = last.rotation;
     if (found.missing) {
         Found(State::Missing, {});
         return;
@@ -112,5 +94,5 @@ void OpenKjList::Took(const OpenKjRotation &found, qint64 current, FileStamp dat
     const QString note = found.version == openkj_known_version
                              ? QString()
                              : QStringLiteral("database version %1, not seen before").arg(found.version);
-    Found(State::Followed, note, FromRotation(found.singers, current, Wanted()));
+    Found(State::Followed, note, FromRotation(found.singers, last.current, Wanted()));
 }

@@ -35,12 +35,13 @@ void PrintTo(const Taken &taken, std::ostream *out)
 // The rule polled every 10 ms for `until_ms` over a file that changes as
 // `writes` say, read when the rule says so; what it took, and when. At
 // `read_moves_at` the file moves while it is read; at `read_ahead_at` the
-// next write lands between the stamp and the read.
+// next write lands between the stamp and the read. No two reads come less
+// than `at_most_every_ms` apart.
 std::vector<Taken> Follow(const std::vector<FileAt> &writes, int until_ms, int read_moves_at = -1,
-                          int read_ahead_at = -1)
+                          int read_ahead_at = -1, int at_most_every_ms = 0)
 {
     const Clock::time_point start{};
-    Stillness rule;
+    Stillness rule{std::chrono::milliseconds(at_most_every_ms)};
     rule.Start(FileStamp{true, 1, 0, 0}, start);
     FileStamp stamp{true, 1, 0, 0};
     Sighting file{stamp, QByteArray("first"), 0, Found::Read};
@@ -74,6 +75,7 @@ struct Case {
     std::vector<Taken> taken;
     int read_moves_at = -1;
     int read_ahead_at = -1;
+    int at_most_every_ms = 0;
 };
 
 class StillnessRule : public ::testing::TestWithParam<Case> {};
@@ -81,7 +83,7 @@ class StillnessRule : public ::testing::TestWithParam<Case> {};
 TEST_P(StillnessRule, TakesAChangeOnceStill)
 {
     const Case &c = GetParam();
-    EXPECT_EQ(Follow(c.writes, c.until_ms, c.read_moves_at, c.read_ahead_at), c.taken) << c.what;
+    EXPECT_EQ(Follow(c.writes, c.until_ms, c.read_moves_at, c.read_ahead_at, c.at_most_every_ms), c.taken) << c.what;
 }
 
 const QByteArray unreadable = QByteArray("<") + char('0' + int(Found::Unreadable)) + '>';
@@ -119,7 +121,45 @@ INSTANTIATE_TEST_SUITE_P(
              2000,
              {{410, "Ann"}},
              -1,
-             200}));
+             200},
+        // A file read at most every two seconds (a database whose writer a
+        // read holds up): a change waits for the interval, then for nothing
+        // more once still...
+        Case{"a change soon after the last read waits for the interval",
+             {{0, Found::Read, "Ann"}, {2500, Found::Read, "Bob"}, {7000, Found::Read, "Cy"}},
+             8000,
+             {{2000, "Ann"}, {4000, "Bob"}, {7200, "Cy"}},
+             -1,
+             -1,
+             2000},
+        // ...a file that could not be read is tried again no sooner...
+        Case{"unreadable, tried again at the interval",
+             {{0, Found::Unreadable}, {2500, Found::Read, "Ann", false}},
+             5000,
+             {{2000, unreadable}, {4000, "Ann"}},
+             -1,
+             -1,
+             2000},
+        // ...nor half-way through a write begun as the interval ends, however
+        // long ago the first change since the last read...
+        Case{"a write under way as the interval ends",
+             {{0, Found::Read, "Ann"},
+              {2100, Found::Read, "Bob"},
+              {3990, Found::Read, "Bob, C"},
+              {4100, Found::Read, "Bob, Cy"}},
+             6000,
+             {{2000, "Ann"}, {4300, "Bob, Cy"}},
+             -1,
+             -1,
+             2000},
+        // ...and a read that met the writer counts as a read.
+        Case{"moved while read, read again at the interval",
+             {{0, Found::Read, "Ann"}},
+             5000,
+             {{4000, "Ann"}},
+             2000,
+             -1,
+             2000}));
 
 // A writer every 100 ms for four seconds: followed about a second behind,
 // and its last version taken shortly after it stops.

@@ -203,6 +203,82 @@ TEST_F(OpenKjListTest, FilesThatNeverStayStillAreReadAfterTheLongestWait)
     writer.join();
 }
 
+// When OpenKJ's files are looked at, on a clock of the test's own: the
+// follower's timer is out of the way, the test polls every 50 ms of that
+// clock and waits for each look it starts. Each case names what a wrong
+// rule would do instead.
+TEST_F(OpenKjListTest, LooksOnceAllAreStillAndAtMostEveryTwoSeconds)
+{
+    struct Step {
+        int ms;
+        std::function<void(OpenKj &)> write;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Step> steps;
+        int until_ms;
+        std::vector<int> looks;
+        const char *shown = "Now singing: Ana \u2022 Up next: 1) Bob";
+    };
+    const auto current = [](OpenKj &k) { k.Current(2); };
+    const char *bob = "Now singing: Bob \u2022 Up next: 1) Cy";
+    const auto journal = [this](const QByteArray &bytes) {
+        return [this, bytes](OpenKj &) {
+            const QString name = database + QStringLiteral("-journal");
+            bytes.isEmpty() ? void(QFile::remove(name)) : WriteFile(name, bytes);
+        };
+    };
+    const Case cases[] = {
+        {"nothing written: no look but the first", {}, 5000, {0}},
+        {"the settings written just after a look: not before two seconds", {{100, current}}, 3000, {0, 2000}, bob},
+        {"written later: once still, not sooner", {{2500, current}}, 4000, {0, 2700}, bob},
+        {"the rotation, then the settings: once both are still",
+         {{2500, [](OpenKj &k) { k.Run("UPDATE rotationSingers SET name = 'Bobby' WHERE singerid = 2"); }},
+          {2650, current}},
+         4000,
+         {0, 2850},
+         "Now singing: Bobby \u2022 Up next: 1) Cy"},
+        {"a write under way in the journal: once it is done",
+         {{2500, journal("page")}, {2650, journal("pages")}, {2800, journal({})}},
+         4000,
+         {0, 3000}},
+        {"a locked database: tried again every two seconds, without a write",
+         {{100,
+           [](OpenKj &k) {
+               k.Run("BEGIN EXCLUSIVE");
+               k.Current(2);
+           }}},
+         6500,
+         {0, 2000, 4000, 6000},
+         "Now singing: Ana \u2022 Up next: 1) Bob"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        database = QDir::current().absoluteFilePath(QStringLiteral("timed-%1.sqlite").arg(n++));
+        OpenKj openkj(database, settings);
+        openkj.Make();
+        openkj.Rotate(five, 1);
+        Follower::Clock::time_point now{};
+        OpenKjList timed(nullptr, [] {}, settings, {.now = [&] { return now; }, .poll_every = std::chrono::hours(1)});
+        std::vector<int> looks;
+        int ms = 0;
+        timed.OnLooked([&](const Sighting &, bool) { looks.push_back(ms); });
+        timed.Follow(database, 1);
+        ASSERT_TRUE(SpinUntil([&] { return !timed.Looking(); }));
+        auto step = c.steps.begin();
+        for (ms = 50; ms <= c.until_ms; ms += 50) {
+            now = Follower::Clock::time_point{} + std::chrono::milliseconds(ms);
+            for (; step != c.steps.end() && step->ms == ms; ++step)
+                step->write(openkj);
+            timed.Poll();
+            ASSERT_TRUE(SpinUntil([&] { return !timed.Looking(); }));
+        }
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(timed.Entries(), QStringList{QString::fromUtf8(c.shown)});
+    }
+}
+
 // OpenKJ starting song after song, a singer joining each time: every list
 // the ticker gets is one OpenKJ wrote, never half a reorder, never a new
 // singer with the old order; and the last one comes.
