@@ -10,6 +10,9 @@ OpenKjList::OpenKjList(QObject *parent, std::function<void()> on_change, QString
     : RotationSource(parent, std::move(on_change)), given_settings(std::move(settings_file)),
       follower(this, [this](const Sighting &seen) { Took(seen); }, WithLooks(std::move(options)))
 {
+    // The driver is found here, on the main thread, and only opened on the
+    // reader: see FindOpenKjDriver.
+    FindOpenKjDriver();
     reader.setMaxThreadCount(1);
 }
 

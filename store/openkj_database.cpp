@@ -104,6 +104,11 @@ int TakeCurrent(void *user, const char *section, const char *name, const char *v
 
 }  // namespace
 
+bool FindOpenKjDriver()
+{
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+}
+
 OpenKjRotation ReadOpenKjRotation(const QString &path)
 {
     OpenKjRotation found;

@@ -31,11 +31,21 @@ struct OpenKjRotation {
     std::vector<RotationSinger> singers;
 };
 
+// Looks for the SQLite driver among Qt's plugins, on the calling thread;
+// false without one. Called on the main thread before the first look: the
+// search matches file names with a regular expression, whose thread-local
+// stack, made on a reader thread, is destroyed from freed memory when that
+// thread ends (mingw frees its emulated thread-locals before their
+// destructors run). The crash, in the thread's exit, leaves the thread
+// library's lock taken and the program unable to end.
+bool FindOpenKjDriver();
+
 // Reads the rotation, each singer with the count of their songs not yet
 // sung, in one statement through a connection of its own: read-only, waiting
 // at most half a second for OpenKJ's writes, and closed again before it
 // returns, so that no lock outlives the look. Any version whose tables have
-// the columns read is taken. Safe on any thread.
+// the columns read is taken. Safe on any thread once FindOpenKjDriver has
+// run on the main one.
 OpenKjRotation ReadOpenKjRotation(const QString &path);
 
 // The id of the singer singing now, from the settings file's text: the key
