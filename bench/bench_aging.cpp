@@ -4,7 +4,7 @@
 // an hour's edits and list changes, beside a fresh start with the same two
 // files and the same list, measured one after the other in the same run.
 // Offscreen unless a display is given (-platform xcb).
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -132,14 +132,3 @@ void BM_IdleAfterAnHour(benchmark::State &state)
 BENCHMARK(BM_IdleAfterAnHour)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

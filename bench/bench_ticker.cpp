@@ -3,7 +3,7 @@
 // Cost of one tick and one paint for a short and a very long message, and the
 // speed the ticker really reaches with its timer. Run with an X display for
 // the speed on a desktop; offscreen otherwise.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -465,14 +465,3 @@ BENCHMARK(BM_ListToTicker)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
