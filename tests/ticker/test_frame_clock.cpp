@@ -30,6 +30,16 @@ struct Clocked {
         // On screen: a window not exposed asks the display for nothing.
         RunUntil([this] { return window.windowHandle()->isExposed(); });
     }
+    // The display offers a source of this kind, or none.
+    void Offer(std::optional<Kind> kind)
+    {
+        if (kind)
+            display.make_source = [kind = *kind] {
+                auto source = std::make_unique<FakeFrames::Source>();
+                source->kind = kind;
+                return source;
+            };
+    }
     FrameClock &Start()
     {
         clock.emplace(&window, [this](Clock::time_point at) { frames.push_back(at); });
@@ -65,12 +75,7 @@ TEST(FrameClock, TakesTheSystemsSourceWhereThereIsOneAndTheTimerOtherwise)
         if (c.timer_chosen)
             qputenv("VIDEO_TICKER_FRAME_CLOCK", "timer");
         Clocked t;
-        if (c.offered)
-            t.display.make_source = [kind = *c.offered] {
-                auto source = std::make_unique<FakeFrames::Source>();
-                source->kind = kind;
-                return source;
-            };
+        t.Offer(c.offered);
         FrameClock &clock = t.Start();
         clock.Next();
         qunsetenv("VIDEO_TICKER_FRAME_CLOCK");
@@ -150,12 +155,7 @@ TEST(FrameClock, AWindowNobodySeesAsksTheDisplayForNothingAndKeepsTheTime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Clocked t;
-        if (c.offered)
-            t.display.make_source = [kind = *c.offered] {
-                auto source = std::make_unique<FakeFrames::Source>();
-                source->kind = kind;
-                return source;
-            };
+        t.Offer(c.offered);
         FrameClock &clock = t.Start();
         // A source that answers every question as the loop turns, as Xvfb
         // does for a window it does not show.
