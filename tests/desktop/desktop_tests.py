@@ -1114,7 +1114,7 @@ class Places(DesktopCase):
             ticker = self.frame_of(run.ticker)
             wait_for(lambda: self.frame_of(run.config)["y"] in ((y,) if stays else range(ticker["y"] + ticker["h"], 1000)),
                      timeout=3, what=f"the window's place with y = {y}")
-            time.sleep(0.5)
+            self.desktop.still([run.config, run.ticker])
             config = self.frame_of(run.config)
             if stays:
                 self.assertEqual((config["x"], config["y"]), (-40, y), (ticker, config, self.desktop.wm_name))
@@ -1186,7 +1186,7 @@ class Places(DesktopCase):
             wait_for(lambda: self.desktop.info(run.ticker)["viewable"], what="the ticker back")
             wait_for(lambda: self.inside(run.ticker) == inside, timeout=3, what="the ticker where it was")
             self.assertEqual(self.frame_of(run.ticker), frame, self.desktop.wm_name)
-        time.sleep(0.5)
+        self.desktop.still([run.ticker])
         self.assertEqual(self.inside(run.ticker), inside)
         self.assertEqual(run.close(), 0)
         self.assertEqual(run.read("Ticker.ini"), layout, "neither state nor a place of the window manager's kept")
