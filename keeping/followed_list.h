@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "keeping/list_state.h"
 #include "keeping/follower.h"
 
 // A list file that another program writes, such as a karaoke program's
@@ -16,7 +17,7 @@
 // or cannot be read keeps the last list on the ticker.
 class FollowedList : public QObject {
 public:
-    enum class State { NotFollowed, Followed, Missing, Unreadable };
+    using State = ListState;
 
     // `changed` is called whenever Entries() or the state changes.
     FollowedList(QObject *parent, std::function<void()> changed, Follower::Options options = {});

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "keeping/list_state.h"
 #include "keeping/next_singers.h"
 #include "store/ticker_settings.h"
 
@@ -20,7 +21,7 @@ enum class RotationKind { OpenKj, PiKaraoke };
 // on the ticker and says why.
 class RotationSource : public QObject {
 public:
-    enum class State { NotFollowed, Followed, Missing, Unreadable };
+    using State = ListState;
 
     // `changed` is called whenever Entries(), the state or the reason change.
     RotationSource(QObject *parent, std::function<void()> changed);
